@@ -4,13 +4,19 @@
 #include <string>
 #include <string_view>
 
-#include "lexer/lexer.h"
+#include "driver/options.h"
 
 namespace cullsrc {
 
 // Runs the pipeline on `source`, appending what the tool prints to `console` and the bytes
 // of the output file to `output` (nothing after an error). Returns the exit status.
 int cull(std::string_view source, std::string& console, std::string& output,
-         LexerLimits limits = {});
+         const Options& options);
+inline int cull(std::string_view source, std::string& console, std::string& output,
+                LexerLimits limits = {}) {
+    Options options;
+    options.limits = limits;
+    return cull(source, console, output, options);
+}
 
 }  // namespace cullsrc

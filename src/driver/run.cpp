@@ -38,9 +38,9 @@ bool same_file(std::FILE* input, const char* output_path) {
 }  // namespace
 
 int run_pipeline(Source& input, TextSink& console, TextSink& output, const char* input_path,
-                 LexerLimits limits) {
+                 const Options& options) {
     try {
-        Parser parser(input, console, limits);
+        Parser parser(input, console, options.limits, options.language);
         parser.process(output);
         return 0;
     } catch (const Failure& failure) {
@@ -55,7 +55,8 @@ int run_pipeline(Source& input, TextSink& console, TextSink& output, const char*
     return 1;
 }
 
-int run(const char* input_path, const char* output_path, TextSink& console) {
+int run(const char* input_path, const char* output_path, TextSink& console,
+        const Options& options) {
     File input(std::fopen(input_path, "r"));
     if (!input) {
         say(console, "cannot open input file", input_path, errno);
@@ -79,7 +80,7 @@ int run(const char* input_path, const char* output_path, TextSink& console) {
     }
     Source source(input.get());
     FileSink output_sink(output.get());
-    int status = run_pipeline(source, console, output_sink, input_path);
+    int status = run_pipeline(source, console, output_sink, input_path, options);
     if (status != 0) return status;
     bool written = output_sink.flush();
     int error = output_sink.error();

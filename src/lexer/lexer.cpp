@@ -5,7 +5,8 @@
 
 namespace cullsrc {
 
-Lexer::Lexer(Source& reader, LexerLimits limits) : reader_(reader), limits_(limits) {}
+Lexer::Lexer(Source& reader, LexerLimits limits, Language language)
+    : reader_(reader), limits_(limits), language_(language) {}
 
 void Lexer::complete_line() {
     bool ended_by_byte = current_char_ != -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "lexer/language.h"
 #include "lexer/line_buffer.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
@@ -35,7 +36,8 @@ inline bool is_ident_char(int c) { return is_ident_start(c) || is_digit(c); }
 
 class Lexer {
 public:
-    explicit Lexer(Source& reader, LexerLimits limits = {});
+    explicit Lexer(Source& reader, LexerLimits limits = {},
+                   Language language = Language::specified);
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
@@ -47,6 +49,7 @@ public:
     std::int32_t line() const { return position_.line; }
     std::int32_t column() const { return position_.column; }
     LineBuffer& line_buffer() { return line_buffer_; }
+    Language language() const { return language_; }
 
     void set_skip(TokenKind kind) { skip_[kind] = true; }
     // Reads the first character and the first token.
@@ -90,6 +93,7 @@ private:
     bool skip_[token_kind_count] = {};
     LineBuffer line_buffer_;
     LexerLimits limits_;
+    Language language_;
 };
 
 }  // namespace cullsrc

@@ -7,8 +7,8 @@
 
 namespace cullsrc {
 
-Parser::Parser(Source& reader, TextSink& console, LexerLimits limits)
-    : Lexer(reader, limits), console_(console) {
+Parser::Parser(Source& reader, TextSink& console, LexerLimits limits, Language language)
+    : Lexer(reader, limits, language), console_(console) {
     set_skip(DIRECTIVE);
     set_skip(COMMENT);
     set_skip(_CDECL);

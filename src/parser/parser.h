@@ -13,7 +13,8 @@ class TextSink;
 class Parser : public Lexer {
 public:
     // Marks the kinds the grammar never sees as skipped and reads the first token.
-    Parser(Source& reader, TextSink& console, LexerLimits limits = {});
+    Parser(Source& reader, TextSink& console, LexerLimits limits = {},
+           Language language = Language::specified);
 
     // The whole run over the input: parse, mark, dump, report, write the kept lines.
     void process(TextSink& output);
