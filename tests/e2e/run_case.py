@@ -4,7 +4,8 @@
 Usage: run_case.py <cullsrc executable> <case directory>
 
 The case directory holds input.cpp, expected_stdout, expected_output and
-expected_status. The tool runs as `<exe> input.cpp <tmpdir>/out.cpp` from the
+expected_status, and optionally `args`: options, one per line, put before the
+operands. The tool runs as `<exe> [options] input.cpp <tmpdir>/out.cpp` from the
 case directory; standard output, the output file bytes and the exit status
 must all match, standard error must stay empty and the input must not change.
 """
@@ -51,11 +52,13 @@ def main():
     expected_stdout = read(os.path.join(case_dir, "expected_stdout"))
     expected_output = read(os.path.join(case_dir, "expected_output"))
     expected_status = int(read(os.path.join(case_dir, "expected_status")).strip())
+    args_path = os.path.join(case_dir, "args")
+    options = read(args_path).decode().splitlines() if os.path.exists(args_path) else []
 
     with tempfile.TemporaryDirectory(prefix="cullsrc-e2e-") as tmp:
         out_path = os.path.join(tmp, "out.cpp")
         try:
-            proc = subprocess.run([exe, "input.cpp", out_path], cwd=case_dir,
+            proc = subprocess.run([exe, *options, "input.cpp", out_path], cwd=case_dir,
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         except subprocess.TimeoutExpired:
             print(f"FAIL {name}: no result within 60 s")
