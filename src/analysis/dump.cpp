@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/sink.h"
+#include "support/text_sink.h"
 #include "scope/scope.h"
 
 namespace cullsrc {

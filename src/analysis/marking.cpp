@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "driver/sink.h"
+#include "report/report_sink.h"
+#include "report/text_report.h"
 
 namespace cullsrc {
 
@@ -21,8 +22,8 @@ Scope& root_of(Scope& scope) {
 
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
-Marking::Marking(Scope& any_scope_of_tree, TextSink& console)
-    : root_(root_of(any_scope_of_tree)), console_(console) {
+Marking::Marking(Scope& any_scope_of_tree, ReportSink& report)
+    : root_(root_of(any_scope_of_tree)), report_(report) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -160,18 +161,32 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
 }
 
 void Marking::warn(const char* kind, const String& name) {
-    console_.write(std::string("warning: ") + kind + " " + std::string(name.name()) +
-                   " not declared\n");
+    report_.unresolved(kind, name.name());
+}
+
+void Scope::resolve_function(const String& called_name, ReportSink& report) {
+    Marking(*this, report).resolve_function(*this, called_name);
+}
+
+void Scope::mark_executed(ReportSink& report) { Marking(*this, report).mark_executed(*this); }
+
+void Scope::resolve_variable(const String& used_name, ReportSink& report) {
+    Marking(*this, report).resolve_variable(*this, used_name);
 }
 
 void Scope::resolve_function(const String& called_name, TextSink& console) {
-    Marking(*this, console).resolve_function(*this, called_name);
+    TextReport report(console);
+    resolve_function(called_name, report);
 }
 
-void Scope::mark_executed(TextSink& console) { Marking(*this, console).mark_executed(*this); }
+void Scope::mark_executed(TextSink& console) {
+    TextReport report(console);
+    mark_executed(report);
+}
 
 void Scope::resolve_variable(const String& used_name, TextSink& console) {
-    Marking(*this, console).resolve_variable(*this, used_name);
+    TextReport report(console);
+    resolve_variable(used_name, report);
 }
 
 }  // namespace cullsrc

@@ -10,11 +10,11 @@
 
 namespace cullsrc {
 
-class TextSink;
+class ReportSink;
 
 class Marking {
 public:
-    Marking(Scope& any_scope_of_tree, TextSink& console);
+    Marking(Scope& any_scope_of_tree, ReportSink& report);
 
     // Binds a called name to the first function of that name and marks it, or warns.
     void resolve_function(Scope& scope, const String& name);
@@ -41,7 +41,7 @@ private:
     void warn(const char* kind, const String& name);
 
     Scope& root_;
-    TextSink& console_;
+    ReportSink& report_;
     std::vector<Frame> stack_;
 };
 

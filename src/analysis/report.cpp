@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "analysis/report.h"
-#include "driver/sink.h"
+#include "report/report_sink.h"
+#include "report/text_report.h"
 #include "scope/scope.h"
 
 namespace cullsrc {
-
-namespace {
-
-void say_unused(const char* kind, const String& name, Position start, Position end,
-                TextSink& console) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, " from (%d,%d) to (%d,%d)\n", start.line, start.column,
-                  end.line, end.column);
-    console.write(std::string("unused ") + kind + ": " + std::string(name.name()) + numbers);
-}
-
-}  // namespace
 
 LineTable::LineTable(StringList& lines) : lines_(lines) {}
 
@@ -37,24 +26,35 @@ String& LineTable::at(std::int32_t index) {
 }
 
 // Fills each line of the range; a part that `fill` refuses leaves its line as it is.
-void blank_range(LineTable& lines, Position start, Position end) {
+void blank_range(LineTable& lines, Position start, Position end, char fill) {
     if (start.line == end.line) {
-        lines.at(start.line).fill(start.column, end.column, FILL_BYTE);
+        lines.at(start.line).fill(start.column, end.column, fill);
         return;
     }
     String& first = lines.at(start.line);
-    first.fill(start.column, first.length(), FILL_BYTE);
+    first.fill(start.column, first.length(), fill);
     for (std::int32_t line = start.line + 1; line < end.line; ++line) {
         String& middle = lines.at(line);
-        middle.fill(0, middle.length(), FILL_BYTE);
+        middle.fill(0, middle.length(), fill);
     }
-    lines.at(end.line).fill(0, end.column, FILL_BYTE);
+    lines.at(end.line).fill(0, end.column, fill);
 }
 
 // Depth first over the tree: an executed scope reports its unused variables (parameters
 // never), a function that never runs reports itself as a whole.
-void Scope::report_unused(StringList& lines, TextSink& console) {
+std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fill) {
     LineTable table(lines);
+    std::int64_t reported = 0;
+    Finding finding;
+    auto say = [&](FindingKind kind, const String& name, Position start, Position end) {
+        finding.kind = kind;
+        finding.name.assign(name.name());
+        finding.start = start;
+        finding.end = end;
+        report.unused(finding);
+        blank_range(table, start, end, fill);
+        ++reported;
+    };
     std::vector<Scope*> pending{this};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -62,17 +62,21 @@ void Scope::report_unused(StringList& lines, TextSink& console) {
         if (scope->executed) {
             scope->variables.for_each([&](Variable* variable) {
                 if (variable->used || variable->parameter) return;
-                say_unused("variable", variable->name, variable->start, variable->end, console);
-                blank_range(table, variable->start, variable->end);
+                say(FindingKind::unused_variable, variable->name, variable->start, variable->end);
             });
         } else if (scope->name.length() > 0) {
-            say_unused("function", scope->name, scope->start, scope->end, console);
-            blank_range(table, scope->start, scope->end);
+            say(FindingKind::unused_function, scope->name, scope->start, scope->end);
         }
         std::size_t first_child = pending.size();
         scope->children.for_each([&](Scope* child) { pending.push_back(child); });
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_child), pending.end());
     }
+    return reported;
+}
+
+std::int64_t Scope::report_unused(StringList& lines, TextSink& console) {
+    TextReport report(console);
+    return report_unused(lines, report, FILL_BYTE);
 }
 
 }  // namespace cullsrc

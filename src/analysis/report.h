@@ -23,7 +23,7 @@ private:
     std::vector<String*> table_;
 };
 
-// Overwrites the half-open range [start, end) of the lines with FILL_BYTE.
-void blank_range(LineTable& lines, Position start, Position end);
+// Overwrites the half-open range [start, end) of the lines with `fill`.
+void blank_range(LineTable& lines, Position start, Position end, char fill = FILL_BYTE);
 
 }  // namespace cullsrc

@@ -1,23 +1,69 @@
 #include "driver/command_line.h"
 
-#include <string_view>
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "report/formats.h"
 
 namespace cullsrc {
 
 namespace {
 
-// One row per option: its name, whether it takes a value, and what it sets.
+// One row per option: its name, the shape of its value as --help shows it (empty when it
+// takes none), its line in --help, and what it sets.
 struct OptionRow {
     std::string_view name;
-    bool takes_value;
+    std::string_view value;
+    std::string_view help;
     // Applies the option; false when the value is not one the option knows.
-    bool (*apply)(Options& options, std::string_view value);
+    bool (*apply)(CommandLine& line, std::string_view value);
 };
 
 constexpr OptionRow option_table[] = {
-    {"--extended", false,
-     [](Options& options, std::string_view) {
-         options.language = Language::extended;
+    {"--help", "", "print this help and exit",
+     [](CommandLine& line, std::string_view) {
+         line.request = Request::help;
+         return true;
+     }},
+    {"--version", "", "print the version and exit",
+     [](CommandLine& line, std::string_view) {
+         line.request = Request::version;
+         return true;
+     }},
+    {"--extended", "", "read everyday C, beyond the documented subset",
+     [](CommandLine& line, std::string_view) {
+         line.options.language = Language::extended;
+         return true;
+     }},
+    {"--report", "FORMAT", "how to report what was found (FORMAT below; default text)",
+     [](CommandLine& line, std::string_view value) {
+         const ReportFormat* format = find_report_format(value);
+         if (format != nullptr) line.options.report = format->name;
+         return format != nullptr;
+     }},
+    {"--fill", "fe|space", "what to write over each cut byte: 0xFE (default) or a space",
+     [](CommandLine& line, std::string_view value) {
+         constexpr std::pair<std::string_view, char> fills[] = {{"fe", FILL_BYTE}, {"space", ' '}};
+         for (const auto& [name, byte] : fills) {
+             if (name == value) {
+                 line.options.fill = byte;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"--error-exitcode", "N",
+     "exit with N (1-255) when something unused was reported",
+     [](CommandLine& line, std::string_view value) {
+         int status = 0;
+         const char* end = value.data() + value.size();
+         auto [stop, error] = std::from_chars(value.data(), end, status);
+         if (value.empty() || value.front() == '-' || error != std::errc() || stop != end ||
+             status < 1 || status > 255) {
+             return false;
+         }
+         line.options.error_exitcode = status;
          return true;
      }},
 };
@@ -27,8 +73,13 @@ void parse_option(std::string_view word, CommandLine& line) {
     bool has_value = name.size() < word.size();
     std::string_view value = has_value ? word.substr(name.size() + 1) : std::string_view();
     for (const OptionRow& row : option_table) {
-        if (row.name != name || row.takes_value != has_value) continue;
-        if (!row.apply(line.options, value)) {
+        if (row.name != name) continue;
+        bool takes_value = !row.value.empty();
+        if (takes_value && !has_value) {
+            line.error = "cullsrc: option '" + std::string(name) + "' needs a value";
+        } else if (!takes_value && has_value) {
+            line.error = "cullsrc: option '" + std::string(name) + "' takes no value";
+        } else if (!row.apply(line, value)) {
             line.error = "cullsrc: invalid value '" + std::string(value) + "' for '" +
                          std::string(name) + "'";
         }
@@ -53,6 +104,46 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
     }
     return line;
+}
+
+bool has_operands(const CommandLine& line) {
+    const ReportFormat* format = find_report_format(line.options.report);
+    std::size_t needed = format != nullptr && format->output_optional ? 1 : 2;
+    return line.operands.size() >= needed;
+}
+
+std::string help_text() {
+    std::string text =
+        "Usage: cullsrc [OPTION]... input.cpp [output.cpp]\n"
+        "Reports the functions and variables of a C/C++ source file that can never be used in a\n"
+        "run that starts at main, and writes a copy of the file with them overwritten.\n"
+        "\n"
+        "Options:\n";
+    auto add_line = [&](std::string_view left, std::string_view help) {
+        std::string line = "  ";
+        line.append(left);
+        line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+        text.append(line).append(help).append("\n");
+    };
+    for (const OptionRow& row : option_table) {
+        std::string left(row.name);
+        if (!row.value.empty()) left.append("=").append(row.value);
+        add_line(left, row.help);
+    }
+    add_line("--", "end the options: every word after it is an operand");
+
+    std::string formats;
+    std::string standalone;
+    for (const ReportFormat& format : report_formats()) {
+        formats.append(formats.empty() ? "" : ", ").append(format.name);
+        if (format.output_optional) {
+            standalone.append(standalone.empty() ? "" : ", ").append(format.name);
+        }
+    }
+    text.append("\nFORMAT is one of: ").append(formats).append(".\n");
+    text.append("With the formats ").append(standalone).append(
+        ", output.cpp may be left out: then no copy is written.\n");
+    return text;
 }
 
 }  // namespace cullsrc

@@ -1,15 +1,22 @@
 #pragma once
-// The command line: long options from a table, then the two operands.
+// The command line: long options from a table, then the operands.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/options.h"
 
 namespace cullsrc {
 
+// Printed after a command-line error and when operands are missing.
+inline constexpr std::string_view usage_line = "Usage: cullsrc input.cpp output.cpp\n";
+
+enum class Request { run, help, version };
+
 struct CommandLine {
     Options options;
+    Request request = Request::run;
     std::vector<std::string> operands;
     // Empty when the command line was understood; otherwise the one line to print before
     // the usage line.
@@ -19,5 +26,12 @@ struct CommandLine {
 // Options are `--name` or `--name=value` words before or between the operands; `--` ends them.
 // Reading stops once two operands are found: what follows them is ignored.
 CommandLine parse_command_line(int argc, const char* const* argv);
+
+// True when there are as many operands as the chosen report format needs: the input, and the
+// output unless the format can stand in for the copy.
+bool has_operands(const CommandLine& line);
+
+// What --help prints: the usage and one line per option.
+std::string help_text();
 
 }  // namespace cullsrc

@@ -1,21 +1,32 @@
 #include "driver/cull.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include "driver/run.h"
-#include "driver/sink.h"
 #include "lexer/source.h"
+#include "report/formats.h"
+#include "support/text_sink.h"
 
 namespace cullsrc {
 
 int cull(std::string_view source, std::string& console, std::string& output,
          const Options& options) {
+    const ReportFormat* format = find_report_format(options.report);
+    if (format == nullptr) throw std::invalid_argument("unknown report format");
     Source input(source);
     StringSink console_sink(console);
+    std::unique_ptr<ReportSink> report = format->make(ReportContext{console_sink, "input"});
     std::size_t kept = output.size();
     StringSink output_sink(output);
-    int status = run_pipeline(input, console_sink, output_sink, "input", options);
+    Outcome outcome = run_pipeline(input, *report, output_sink, "input", options);
+    report->finish();
     // Like the file, the output holds nothing of a run that did not complete.
-    if (status != 0) output.resize(kept);
-    return status;
+    if (!outcome.completed) {
+        output.resize(kept);
+        return 1;
+    }
+    return completed_status(outcome, options);
 }
 
 }  // namespace cullsrc

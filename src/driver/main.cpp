@@ -1,24 +1,35 @@
-// cullsrc [options] input.cpp output.cpp: copies the input with the code that can never run
+// cullsrc [options] input.cpp [output.cpp]: copies the input with the code that can never run
 // from main overwritten, and reports what it found on standard output.
 
+#include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "driver/command_line.h"
 #include "driver/run.h"
-#include "driver/sink.h"
+#include "support/text_sink.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
+    // A reader that stops early (`| head`) must not cost the copy: writes to standard output
+    // then fail, the console stops writing, and the run goes on to write the output file.
+    std::signal(SIGPIPE, SIG_IGN);
     cullsrc::FileSink console(stdout);
     cullsrc::CommandLine line = cullsrc::parse_command_line(argc, argv);
-    if (!line.error.empty() || line.operands.size() < 2) {
+    int status = 0;
+    if (!line.error.empty() || (line.request == cullsrc::Request::run && !has_operands(line))) {
         if (!line.error.empty()) console.write(line.error + "\n");
-        console.write("Usage: cullsrc input.cpp output.cpp\n");
-        console.flush();
-        return 1;
+        console.write(cullsrc::usage_line);
+        status = 1;
+    } else if (line.request == cullsrc::Request::help) {
+        console.write(cullsrc::help_text());
+    } else if (line.request == cullsrc::Request::version) {
+        console.write("cullsrc " + std::string(cullsrc::version) + "\n");
+    } else {
+        const char* output = line.operands.size() > 1 ? line.operands[1].c_str() : nullptr;
+        status = cullsrc::run(line.operands[0].c_str(), output, console, line.options);
     }
-    int status = cullsrc::run(line.operands[0].c_str(), line.operands[1].c_str(), console,
-                              line.options);
-    // A report that could not be written is no success either.
-    if (!console.flush() && status == 0) status = 1;
+    // A report that could not be written all is no success, whatever the run found.
+    if (!console.flush()) status = 1;
     return status;
 }

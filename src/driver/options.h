@@ -2,6 +2,9 @@
 // What one run of the core is asked to do, as plain values: the command line fills it, tests,
 // benchmarks and the fuzzer set it directly.
 
+#include <string_view>
+
+#include "analysis/report.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
 
@@ -10,6 +13,12 @@ namespace cullsrc {
 struct Options {
     Language language = Language::specified;
     LexerLimits limits;
+    // The name of a row of `report_formats`.
+    std::string_view report = "text";
+    // The byte written over every cut byte.
+    char fill = FILL_BYTE;
+    // The exit status of a run that completed and reported something unused; 0 leaves it 0.
+    int error_exitcode = 0;
 };
 
 }  // namespace cullsrc

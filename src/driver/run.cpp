@@ -7,11 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "driver/sink.h"
 #include "lexer/source.h"
 #include "parser/parser.h"
+#include "report/formats.h"
+#include "support/text_sink.h"
 
 namespace cullsrc {
 
@@ -22,10 +25,11 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-void say(TextSink& console, const std::string& what, const char* path, int error) {
-    std::string text = "cullsrc: " + what + " '" + path + "'";
-    if (error != 0) text += std::string(": ") + std::strerror(error);
-    console.write(text + "\n");
+// A problem with a file, worded as the default report prints it.
+Failure file_failure(const std::string& what, const char* path, int error) {
+    std::string message = what + " '" + path + "'";
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    return Failure{"cullsrc: " + message + "\n", message, -1, -1, {}};
 }
 
 bool same_file(std::FILE* input, const char* output_path) {
@@ -35,53 +39,45 @@ bool same_file(std::FILE* input, const char* output_path) {
            in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
-}  // namespace
+// The bytes of a check-only run's copy, which nobody asked for.
+class DiscardSink : public TextSink {
+public:
+    void write(std::string_view) override {}
+};
 
-int run_pipeline(Source& input, TextSink& console, TextSink& output, const char* input_path,
-                 const Options& options) {
-    try {
-        Parser parser(input, console, options.limits, options.language);
-        parser.process(output);
-        return 0;
-    } catch (const Failure& failure) {
-        console.write(failure.text);
-    } catch (const InputTooLarge&) {
-        say(console, "input too large:", input_path, 0);
-    } catch (const ReadFailure& failure) {
-        say(console, "cannot read input file", input_path, failure.error);
-    } catch (const std::bad_alloc&) {
-        console.write("cullsrc: out of memory\n");
-    }
-    return 1;
-}
-
-int run(const char* input_path, const char* output_path, TextSink& console,
-        const Options& options) {
+int run_files(const char* input_path, const char* output_path, ReportSink& report,
+              const Options& options) {
     File input(std::fopen(input_path, "r"));
     if (!input) {
-        say(console, "cannot open input file", input_path, errno);
+        report.failed(file_failure("cannot open input file", input_path, errno), nullptr);
         return 1;
     }
     struct stat info {};
     if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        say(console, "cannot open input file", input_path, EISDIR);
+        report.failed(file_failure("cannot open input file", input_path, EISDIR), nullptr);
         return 1;
+    }
+    Source source(input.get());
+    if (output_path == nullptr) {
+        DiscardSink nowhere;
+        Outcome outcome = run_pipeline(source, report, nowhere, input_path, options);
+        return outcome.completed ? completed_status(outcome, options) : 1;
     }
     // Checked before the output is opened, since opening it truncates it.
     if (same_file(input.get(), output_path)) {
-        console.write(std::string("cullsrc: input and output are the same file: '") + output_path +
-                      "'\n");
+        std::string message = std::string("input and output are the same file: '") +
+                              output_path + "'";
+        report.failed(Failure{"cullsrc: " + message + "\n", message, -1, -1, {}}, nullptr);
         return 1;
     }
     File output(std::fopen(output_path, "w"));
     if (!output) {
-        say(console, "cannot open output file", output_path, errno);
+        report.failed(file_failure("cannot open output file", output_path, errno), nullptr);
         return 1;
     }
-    Source source(input.get());
     FileSink output_sink(output.get());
-    int status = run_pipeline(source, console, output_sink, input_path, options);
-    if (status != 0) return status;
+    Outcome outcome = run_pipeline(source, report, output_sink, input_path, options);
+    if (!outcome.completed) return 1;
     bool written = output_sink.flush();
     int error = output_sink.error();
     std::FILE* closing = output.release();
@@ -90,10 +86,48 @@ int run(const char* input_path, const char* output_path, TextSink& console,
         error = errno;
     }
     if (!written) {
-        say(console, "cannot write output file", output_path, error);
+        report.failed(file_failure("cannot write output file", output_path, error), nullptr);
         return 1;
     }
-    return 0;
+    return completed_status(outcome, options);
+}
+
+}  // namespace
+
+Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
+                     const Options& options) {
+    std::optional<Parser> parser;
+    auto lines_read = [&]() -> const StringList* {
+        return parser ? &parser->line_buffer().lines() : nullptr;
+    };
+    try {
+        parser.emplace(input, report, options.limits, options.language);
+        return Outcome{true, parser->process(output, options.fill)};
+    } catch (const Failure& failure) {
+        report.failed(failure, lines_read());
+    } catch (const InputTooLarge&) {
+        report.failed(file_failure("input too large:", input_path, 0), lines_read());
+    } catch (const ReadFailure& failure) {
+        report.failed(file_failure("cannot read input file", input_path, failure.error),
+                      lines_read());
+    } catch (const std::bad_alloc&) {
+        report.failed(Failure{"cullsrc: out of memory\n", "out of memory", -1, -1, {}}, nullptr);
+    }
+    return Outcome{};
+}
+
+int completed_status(const Outcome& outcome, const Options& options) {
+    return outcome.unused > 0 ? options.error_exitcode : 0;
+}
+
+int run(const char* input_path, const char* output_path, TextSink& console,
+        const Options& options) {
+    const ReportFormat* format = find_report_format(options.report);
+    if (format == nullptr) throw std::invalid_argument("unknown report format");
+    std::unique_ptr<ReportSink> report = format->make(ReportContext{console, input_path});
+    int status = run_files(input_path, output_path, *report, options);
+    report->finish();
+    return status;
 }
 
 }  // namespace cullsrc

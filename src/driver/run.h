@@ -1,20 +1,34 @@
 #pragma once
 
+#include <cstdint>
+
 #include "driver/options.h"
 
 namespace cullsrc {
 
+class ReportSink;
 class Source;
 class TextSink;
 
-// One run of the tool over two files; `console` stands for standard output. Returns the exit
-// status.
+// One run of the tool over files: reads the input, reports on `console` in the format the
+// options name, and writes the copy to `output_path` (no copy when it is null). Returns the
+// exit status.
 int run(const char* input_path, const char* output_path, TextSink& console,
         const Options& options = {});
 
-// The pipeline over an opened input, with every early end turned into its message on the
-// console and status 1. `input_path` names the input in those messages.
-int run_pipeline(Source& input, TextSink& console, TextSink& output, const char* input_path,
-                 const Options& options = {});
+// How a run of the pipeline ended: completed, with the number of unused declarations it
+// reported, or not (and the failure has been reported).
+struct Outcome {
+    bool completed = false;
+    std::int64_t unused = 0;
+};
+
+// The pipeline over an opened input, with every early end handed to the report.
+// `input_path` names the input in those messages.
+Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
+                     const Options& options = {});
+
+// The exit status of a run whose files were all read and written.
+int completed_status(const Outcome& outcome, const Options& options);
 
 }  // namespace cullsrc

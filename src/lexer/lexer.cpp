@@ -30,17 +30,18 @@ void Lexer::lexical_error(const char* message) const {
     char head[96];
     std::snprintf(head, sizeof head, "Lexical error at line %d, character %d: ",
                   static_cast<int>(position_.line) + 1, static_cast<int>(position_.column) + 1);
-    throw Failure{std::string(head) + message + "\n"};
+    throw Failure{std::string(head) + message + "\n", message, position_.line, position_.column, {}};
 }
 
 void Lexer::match(TokenKind kind) {
     if (kind != token_) {
-        std::string expected = std::string(".. expected ") + token_names[kind] + ", found " +
-                               token_names[token_] + "\n";
+        std::string expected =
+            std::string("expected ") + token_names[kind] + ", found " + token_names[token_];
         try {
             lexical_error("Unexpected token");
         } catch (Failure& failure) {
-            failure.text.insert(0, expected);
+            failure.text.insert(0, ".. " + expected + "\n");
+            failure.detail = std::move(expected);
             throw;
         }
     }

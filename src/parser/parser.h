@@ -3,26 +3,40 @@
 // backtracking. It builds no syntax tree, only the scope tree with the variables declared and
 // the names used in each scope.
 
+#include <cstdint>
+#include <memory>
+
+#include "analysis/report.h"
 #include "lexer/lexer.h"
 #include "scope/scope.h"
 
 namespace cullsrc {
 
+class ReportSink;
 class TextSink;
 
 class Parser : public Lexer {
 public:
-    // Marks the kinds the grammar never sees as skipped and reads the first token.
+    // Marks the kinds the grammar never sees as skipped and reads the first token. What the
+    // run finds goes to `report`.
+    Parser(Source& reader, ReportSink& report, LexerLimits limits = {},
+           Language language = Language::specified);
+    // The same with the default text report written to `console`.
     Parser(Source& reader, TextSink& console, LexerLimits limits = {},
            Language language = Language::specified);
+    ~Parser();
 
-    // The whole run over the input: parse, mark, dump, report, write the kept lines.
-    void process(TextSink& output);
+    // The whole run over the input: parse, mark, report (cutting each unused range with
+    // `fill`), write the kept lines. Returns how many unused declarations were reported.
+    std::int64_t process(TextSink& output, char fill = FILL_BYTE);
 
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
 
 private:
+    Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
+           LexerLimits limits, Language language);
+
     [[noreturn]] void syntax_error(const char* message) const;
 
     // specifiers.cpp
@@ -79,9 +93,10 @@ private:
     void record_use(Scope& scope, const String& name);
     void parse_arguments(Scope& scope);
 
-    // Prototypes are announced on the console while parsing; a Parser otherwise keeps only
+    // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
-    TextSink& console_;
+    std::unique_ptr<ReportSink> own_report_;
+    ReportSink& report_;
 };
 
 }  // namespace cullsrc

@@ -1,7 +1,7 @@
 // The top of the grammar: external declarations, global variables and function definitions.
 
-#include "driver/sink.h"
 #include "parser/parser.h"
+#include "report/report_sink.h"
 
 namespace cullsrc {
 
@@ -120,7 +120,7 @@ bool Parser::parse_function_rest(Scope& function) {
         parse_block(function);
         return true;
     case SEMICOLON:
-        console_.write("ANULOVAT FUNKCI, JEN FORWARD\n");
+        report_.prototype();
         match(SEMICOLON);
         return false;
     default:

@@ -16,6 +16,7 @@
 
 namespace cullsrc {
 
+class ReportSink;
 class TextSink;
 class LineTable;
 
@@ -45,12 +46,19 @@ public:
     void add_reference(const String& used_name) { references.push(used_name); }
     void add_call(const String& called_name) { calls.push(called_name); }
 
-    // Analysis, in the order the pipeline runs it.
+    // Analysis, in the order the pipeline runs it. What it finds goes to a report; the
+    // overloads with a TextSink write the default text report to it.
+    void resolve_function(const String& called_name, ReportSink& report);
+    void mark_executed(ReportSink& report);
+    void resolve_variable(const String& used_name, ReportSink& report);
+    void dump(const String& prefix, TextSink& console);
+    // Reports every unused declaration and overwrites its range in `lines` with `fill`;
+    // returns how many were reported.
+    std::int64_t report_unused(StringList& lines, ReportSink& report, char fill);
     void resolve_function(const String& called_name, TextSink& console);
     void mark_executed(TextSink& console);
     void resolve_variable(const String& used_name, TextSink& console);
-    void dump(const String& prefix, TextSink& console);
-    void report_unused(StringList& lines, TextSink& console);
+    std::int64_t report_unused(StringList& lines, TextSink& console);
 
     PointerList<Variable> variables;
     PointerList<Scope> children;

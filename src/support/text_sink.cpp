@@ -1,4 +1,4 @@
-#include "driver/sink.h"
+#include "support/text_sink.h"
 
 #include <cerrno>
 

@@ -1,0 +1,33 @@
+#pragma once
+// The report formats that `--report` offers, one row each: what the format is called, whether
+// it can stand in for the copy, and how to make its sink.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "report/report_sink.h"
+
+namespace cullsrc {
+
+class TextSink;
+
+// What every format may use: where to write, and the input as the user named it.
+struct ReportContext {
+    TextSink& console;
+    std::string_view input_path;
+};
+
+struct ReportFormat {
+    std::string_view name;
+    // The output operand may be left out: the format is the whole result, and no copy is
+    // written (a check-only run).
+    bool output_optional;
+    std::unique_ptr<ReportSink> (*make)(const ReportContext& context);
+};
+
+std::span<const ReportFormat> report_formats();
+// The row of that name, or null.
+const ReportFormat* find_report_format(std::string_view name);
+
+}  // namespace cullsrc

@@ -1,0 +1,41 @@
+#pragma once
+// Where a run's findings go. Each report format (the default text, gcc, SARIF, ...) is one
+// implementation: the pipeline tells it what happens, in the order it happens, and the
+// format decides what to print and when. The default text streams everything at once;
+// formats that sort or wrap their output keep what they need and print it in `finish`.
+
+#include <string_view>
+
+#include "report/finding.h"
+#include "support/failure.h"
+
+namespace cullsrc {
+
+class Scope;
+class StringList;
+
+class ReportSink {
+public:
+    virtual ~ReportSink() = default;
+
+    // While parsing: a function prototype was read (and its scope annulled).
+    virtual void prototype() {}
+    // While marking: reachable code uses a name that no declaration matches; `kind` is
+    // "function" or "variable".
+    virtual void unresolved(std::string_view kind, std::string_view name) = 0;
+    // After marking, before anything is reported or cut: the marked scope tree and every
+    // source line as it was read. Both live until `unused` has been called for the last time.
+    virtual void analysed(Scope& global, const StringList& lines) {
+        (void)global;
+        (void)lines;
+    }
+    // One unused declaration, in the depth-first order of the scope tree.
+    virtual void unused(const Finding& finding) = 0;
+    // The run ended early. `lines` holds the source lines completed up to that point, or is
+    // null when no line was read. Called at most once per run.
+    virtual void failed(const Failure& failure, const StringList* lines) = 0;
+    // The run is over, whether it completed or not.
+    virtual void finish() {}
+};
+
+}  // namespace cullsrc

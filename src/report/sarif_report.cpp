@@ -1,0 +1,142 @@
+#include "report/sarif_report.h"
+
+#include <algorithm>
+
+#include "report/json.h"
+#include "support/text_sink.h"
+#include "version.h"
+
+namespace cullsrc {
+
+SarifReport::SarifReport(TextSink& console, std::string_view input_path)
+    : console_(console), uri_(uri_reference(input_path)) {}
+
+void SarifReport::unresolved(std::string_view kind, std::string_view name) {
+    warnings_.push_back(unresolved_text(kind, name));
+}
+
+void SarifReport::unused(const Finding& finding) { findings_.push_back(finding); }
+
+void SarifReport::failed(const Failure& failure, const StringList* lines) {
+    (void)lines;
+    failure_ = failure;
+}
+
+void SarifReport::finish() {
+    std::stable_sort(findings_.begin(), findings_.end(), starts_before);
+    std::string out;
+    out += "{\n";
+    out += "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n";
+    out += "  \"version\": \"2.1.0\",\n";
+    out += "  \"runs\": [\n";
+    out += "    {\n";
+    out += "      \"tool\": {\n";
+    out += "        \"driver\": {\n";
+    out += "          \"name\": \"cullsrc\",\n";
+    out += "          \"version\": ";
+    append_json_string(out, version);
+    out += ",\n";
+    out += "          \"rules\": [";
+    const char* separator = "\n";
+    for (const FindingRule& rule : finding_rules) {
+        out += separator;
+        out += "            {\n              \"id\": ";
+        append_json_string(out, rule.id);
+        out += ",\n              \"shortDescription\": { \"text\": ";
+        append_json_string(out, rule.short_description);
+        out += " },\n              \"fullDescription\": { \"text\": ";
+        append_json_string(out, rule.full_description);
+        out += " },\n              \"defaultConfiguration\": { \"level\": \"warning\" }\n";
+        out += "            }";
+        separator = ",\n";
+    }
+    out += "\n          ]\n";
+    out += "        }\n";
+    out += "      },\n";
+    out += "      \"invocations\": [\n";
+    out += "        {\n";
+    out += "          \"executionSuccessful\": ";
+    out += failure_ ? "false" : "true";
+    append_notifications(out);
+    out += "\n        }\n";
+    out += "      ],\n";
+    out += "      \"results\": [";
+    separator = "\n";
+    for (const Finding& finding : findings_) {
+        out += separator;
+        append_result(out, finding);
+        separator = ",\n";
+    }
+    out += findings_.empty() ? "]\n" : "\n      ]\n";
+    out += "    }\n";
+    out += "  ]\n";
+    out += "}\n";
+    console_.write(out);
+}
+
+void SarifReport::append_result(std::string& out, const Finding& finding) const {
+    const FindingRule& rule = rule_of(finding.kind);
+    out += "        {\n          \"ruleId\": ";
+    append_json_string(out, rule.id);
+    out += ",\n          \"ruleIndex\": ";
+    out += std::to_string(static_cast<int>(finding.kind));
+    out += ",\n          \"level\": \"warning\",\n          \"message\": { \"text\": ";
+    append_json_string(out, describe(finding));
+    out += " },\n          \"locations\": [\n";
+    // SARIF counts from 1 and ends a region before its end column, as the range does.
+    append_location(out, "            ", finding.start.line + 1, finding.start.column + 1,
+                    finding.end.line + 1, finding.end.column + 1);
+    out += "\n          ]\n        }";
+}
+
+void SarifReport::append_notifications(std::string& out) const {
+    if (warnings_.empty() && !failure_) return;
+    out += ",\n          \"toolExecutionNotifications\": [";
+    const char* separator = "\n";
+    for (const std::string& warning : warnings_) {
+        out += separator;
+        out += "            { \"level\": \"warning\", \"message\": { \"text\": ";
+        append_json_string(out, warning);
+        out += " } }";
+        separator = ",\n";
+    }
+    if (failure_) {
+        out += separator;
+        std::string text = failure_->message;
+        if (!failure_->detail.empty()) text += " (" + failure_->detail + ")";
+        out += "            {\n              \"level\": \"error\",\n";
+        out += "              \"message\": { \"text\": ";
+        append_json_string(out, text);
+        out += " }";
+        if (failure_->line >= 0) {
+            out += ",\n              \"locations\": [\n";
+            append_location(out, "                ", failure_->line + 1, failure_->column + 1, -1,
+                            -1);
+            out += "\n              ]";
+        }
+        out += "\n            }";
+    }
+    out += "\n          ]";
+}
+
+// A location in the input; an end line below 1 leaves the region's end out.
+void SarifReport::append_location(std::string& out, const std::string& indent,
+                                  std::int64_t start_line, std::int64_t start_column,
+                                  std::int64_t end_line, std::int64_t end_column) const {
+    out += indent + "{\n";
+    out += indent + "  \"physicalLocation\": {\n";
+    out += indent + "    \"artifactLocation\": { \"uri\": ";
+    append_json_string(out, uri_);
+    out += " },\n";
+    out += indent + "    \"region\": { \"startLine\": " + std::to_string(start_line) +
+           ", \"startColumn\": " + std::to_string(start_column);
+    if (end_line >= 1) {
+        out += ", \"endLine\": " + std::to_string(end_line) +
+               ", \"endColumn\": " + std::to_string(end_column);
+    }
+    out += " }\n";
+    out += indent + "  }\n";
+    out += indent + "}";
+}
+
+}  // namespace cullsrc
