@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+"""The options of cullsrc: --help, --version, --report, --fill, --error-exitcode,
+`--`, the errors of the command line, and a standard output closed early.
+
+Usage: test_options.py <cullsrc executable> <project version>
+
+Each row of CASES runs the tool once in a fresh temporary directory and checks
+standard output (exact bytes, or a function that returns what is wrong with
+it), the exit status, and the files afterwards (exact bytes, or ABSENT).
+Standard error must stay empty. The SARIF rows check the fields the log is
+read for; test_sarif_schema.py validates the logs against the schema.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+FE = b"\xfe"
+ABSENT = object()
+
+# A dead function, an unused local, an unused global after both (so that the
+# depth-first order of the text report differs from source order), and a call
+# that no declaration matches.
+ORDER = (b"int g() { return 1; }\n"
+         b"int main() { int a; helper(); return 0; }\n"
+         b"int z;\n")
+ORDER_DUMP = (
+    b"CONTEXT  EXECUTED {\n"
+    b"  VARIABLES: z-UNUSED \n"
+    b"  REFERENCES: \n"
+    b"  CALLS: \n"
+    b"  CONTEXT g NOT EXECUTED {\n"
+    b"    VARIABLES: \n"
+    b"    REFERENCES: \n"
+    b"    CALLS: \n"
+    b"    CONTEXT  NOT EXECUTED {\n"
+    b"      VARIABLES: \n"
+    b"      REFERENCES: \n"
+    b"      CALLS: \n"
+    b"    }\n"
+    b"  }\n"
+    b"  CONTEXT main EXECUTED {\n"
+    b"    VARIABLES: \n"
+    b"    REFERENCES: \n"
+    b"    CALLS: \n"
+    b"    CONTEXT  EXECUTED {\n"
+    b"      VARIABLES: a-UNUSED \n"
+    b"      REFERENCES: \n"
+    b"      CALLS: helper \n"
+    b"    }\n"
+    b"  }\n"
+    b"}\n")
+ORDER_TEXT = (b"warning: function helper not declared\n" + ORDER_DUMP +
+              b"unused variable: z from (2,4) to (2,5)\n"
+              b"unused function: g from (0,0) to (1,0)\n"
+              b"unused variable: a from (1,17) to (1,18)\n")
+ORDER_GCC = (b"order.cpp: warning: function helper not declared\n"
+             b"order.cpp:1:1: warning: unused function 'g' [unused-function]\n"
+             b"order.cpp:2:18: warning: unused variable 'a' [unused-variable]\n"
+             b"order.cpp:3:5: warning: unused variable 'z' [unused-variable]\n")
+
+
+def order_copy(fill):
+    return (fill * 21 + b"\n"
+            b"int main() { int " + fill + b"; helper(); return 0; }\n"
+            b"int " + fill + b";\n"
+            b"\n")
+
+
+# Nothing unused.
+CLEAN = b"int main() { return 0; }\n"
+
+# A token of the wrong kind: the default report prints two lines.
+BAD = b"int main() {\n  if x) return 1;\n}\n"
+BAD_TEXT = b".. expected LPAR, found IDENT\nLexical error at line 2, character 8: Unexpected token\n"
+BAD_GCC = b"bad.cpp:2:8: error: Unexpected token\nbad.cpp:2:8: note: expected LPAR, found IDENT\n"
+
+# A prototype, then a syntax error: gcc prints the error alone.
+BAD_AFTER_PROTOTYPE = b"int f(void);\nint main() {\n  5;\n}\n"
+
+# A dead function over four lines, one of them empty.
+MULTILINE = b"int dead(int a) {\n\n  return a;\n}\nint main() { return 0; }\n"
+MULTILINE_SPACE_COPY = (b" " * 17 + b"\n" + b"\n" + b" " * 11 + b"\n" + b" \n"
+                        b"int main() { return 0; }\n\n")
+
+
+def sarif_checker(uri, results, successful=True, warnings=(), error=None):
+    """A check of a SARIF log: `results` as (ruleId, message, (startLine,
+    startColumn, endLine, endColumn)), `warnings` as notification texts,
+    `error` as (text, (line, column)) or (text, None)."""
+
+    def check(stdout, version):
+        try:
+            log = json.loads(stdout.decode("utf-8"))
+        except (UnicodeDecodeError, ValueError) as e:
+            return [f"not a JSON document: {e}"]
+        problems = []
+
+        def expect(what, actual, wanted):
+            if actual != wanted:
+                problems.append(f"{what}: expected {wanted!r}, got {actual!r}")
+
+        expect("version", log.get("version"), "2.1.0")
+        run = log["runs"][0]
+        driver = run["tool"]["driver"]
+        expect("driver name", driver.get("name"), "cullsrc")
+        expect("driver version", driver.get("version"), version)
+        rules = {r["id"]: r for r in driver.get("rules", [])}
+        expect("rule ids", sorted(rules), ["unused-function", "unused-variable"])
+        for rule in rules.values():
+            for field in ("shortDescription", "fullDescription"):
+                if not rule.get(field, {}).get("text"):
+                    problems.append(f"rule {rule['id']} has no {field}")
+        got = []
+        for r in run.get("results", []):
+            expect("level", r.get("level"), "warning")
+            (location,) = r["locations"]
+            physical = location["physicalLocation"]
+            expect("result uri", physical["artifactLocation"]["uri"], uri)
+            region = physical["region"]
+            got.append((r["ruleId"], r["message"]["text"],
+                        (region["startLine"], region["startColumn"], region["endLine"],
+                         region["endColumn"])))
+            if driver["rules"][r.get("ruleIndex", 0)]["id"] != r["ruleId"]:
+                problems.append(f"ruleIndex of {r['ruleId']} names another rule")
+        expect("results", got, list(results))
+        (invocation,) = run["invocations"]
+        expect("executionSuccessful", invocation.get("executionSuccessful"), successful)
+        notes = invocation.get("toolExecutionNotifications", [])
+        expect("warnings", [n["message"]["text"] for n in notes if n["level"] == "warning"],
+               list(warnings))
+        errors = [n for n in notes if n["level"] == "error"]
+        if error is None:
+            expect("errors", errors, [])
+        elif len(errors) != 1:
+            problems.append(f"expected one error notification, got {errors!r}")
+        else:
+            text, place = error
+            expect("error text", errors[0]["message"]["text"], text)
+            if place is None:
+                expect("error locations", errors[0].get("locations"), None)
+            else:
+                physical = errors[0]["locations"][0]["physicalLocation"]
+                expect("error uri", physical["artifactLocation"]["uri"], uri)
+                region = physical["region"]
+                expect("error place", (region["startLine"], region["startColumn"]), place)
+        return problems
+
+    return check
+
+
+ORDER_SARIF = sarif_checker(
+    "order.cpp",
+    [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
+     ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
+     ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
+    warnings=["function helper not declared"])
+BAD_SARIF = sarif_checker("bad.cpp", [], successful=False,
+                          error=("Unexpected token (expected LPAR, found IDENT)", (2, 8)))
+
+
+def help_checker(stdout, version):
+    problems = []
+    if not stdout.startswith(b"Usage: cullsrc"):
+        problems.append(f"does not start with 'Usage: cullsrc': {stdout[:40]!r}")
+    lines = stdout.decode().splitlines()
+    for option in ("--help", "--version", "--extended", "--report=", "--fill=",
+                   "--error-exitcode=", "--"):
+        named = [line for line in lines if line.lstrip().split(" ")[0].startswith(option)]
+        if option == "--":
+            named = [line for line in lines if line.lstrip().split(" ")[0] == "--"]
+        if len(named) != 1:
+            problems.append(f"{option} is named on {len(named)} lines, not one")
+    for word in (b"text", b"gcc", b"sarif", b"fe", b"space"):
+        if word not in stdout:
+            problems.append(f"{word!r} is not mentioned")
+    return problems
+
+
+def fixed(data):
+    return lambda stdout, version: ([] if stdout == data else
+                                    [f"expected {data!r}\n  got      {stdout!r}"])
+
+
+def last_line(data):
+    return lambda stdout, version: (
+        [] if stdout.splitlines(keepends=True)[-1:] == [data] else
+        [f"last line: expected {data!r}, got {stdout[-200:]!r}"])
+
+
+def error_then_usage(line):
+    return fixed(line + b"\n" + USAGE)
+
+
+# name, files laid out before the run, arguments, standard output, status,
+# files afterwards. Every row also checks that no file appeared that is
+# neither laid out nor listed afterwards.
+CASES = [
+    # --help and --version
+    ("--help", {}, ["--help"], help_checker, 0, {}),
+    ("--help with operands", {"order.cpp": ORDER}, ["--help", "order.cpp", "out.cpp"],
+     help_checker, 0, {"out.cpp": ABSENT}),
+    ("--version", {}, ["--version"], "version", 0, {}),
+
+    # errors of the command line: the message, the usage line, status 1, nothing created
+    ("unknown option", {"order.cpp": ORDER}, ["--bogus", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {"out.cpp": ABSENT}),
+    ("unknown option between the operands", {"order.cpp": ORDER},
+     ["order.cpp", "--bogus=1", "out.cpp"],
+     error_then_usage(b"cullsrc: unknown option '--bogus=1'"), 1, {"out.cpp": ABSENT}),
+    ("unknown report format", {"order.cpp": ORDER}, ["--report=xml", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value 'xml' for '--report'"), 1, {"out.cpp": ABSENT}),
+    ("report format in capitals", {"order.cpp": ORDER}, ["--report=GCC", "order.cpp"],
+     error_then_usage(b"cullsrc: invalid value 'GCC' for '--report'"), 1, {}),
+    ("unknown fill", {"order.cpp": ORDER}, ["--fill=zero", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value 'zero' for '--fill'"), 1, {"out.cpp": ABSENT}),
+    ("exit code 0", {"order.cpp": ORDER}, ["--error-exitcode=0", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value '0' for '--error-exitcode'"), 1,
+     {"out.cpp": ABSENT}),
+    ("exit code 256", {}, ["--error-exitcode=256", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value '256' for '--error-exitcode'"), 1,
+     {"out.cpp": ABSENT}),
+    ("exit code -1", {}, ["--error-exitcode=-1", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value '-1' for '--error-exitcode'"), 1, {}),
+    ("exit code not a number", {}, ["--error-exitcode=2x", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value '2x' for '--error-exitcode'"), 1, {}),
+    ("exit code empty", {}, ["--error-exitcode=", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: invalid value '' for '--error-exitcode'"), 1, {}),
+    ("value missing", {}, ["--report", "order.cpp", "out.cpp"],
+     error_then_usage(b"cullsrc: option '--report' needs a value"), 1, {}),
+    ("value not taken", {}, ["--help=all"],
+     error_then_usage(b"cullsrc: option '--help' takes no value"), 1, {}),
+    ("value not taken by --version", {}, ["--version=2"],
+     error_then_usage(b"cullsrc: option '--version' takes no value"), 1, {}),
+    ("an error wins over --help", {}, ["--help", "--bogus"],
+     error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {}),
+    ("text needs the output operand", {"order.cpp": ORDER}, ["--report=text", "order.cpp"],
+     fixed(USAGE), 1, {}),
+    ("gcc still needs the input", {}, ["--report=gcc"], fixed(USAGE), 1, {}),
+    ("options alone", {}, ["--fill=space", "--error-exitcode=3"], fixed(USAGE), 1, {}),
+
+    # `--` and operands that start with a dash
+    ("-- before an operand that starts with --", {"--in.cpp": CLEAN},
+     ["--", "--in.cpp", "out.cpp"], last_line(b"}\n"), 0, {"out.cpp": CLEAN + b"\n"}),
+    ("-- between the operands", {"order.cpp": ORDER}, ["order.cpp", "--", "--out.cpp"],
+     fixed(ORDER_TEXT), 0, {"--out.cpp": order_copy(FE)}),
+    ("-- then an option-like word is an operand", {"order.cpp": ORDER},
+     ["--", "order.cpp", "--report=gcc"], fixed(ORDER_TEXT), 0,
+     {"--report=gcc": order_copy(FE)}),
+    ("a single-dash operand needs no --", {"-in.cpp": CLEAN}, ["-in.cpp", "-out.cpp"],
+     last_line(b"}\n"), 0, {"-out.cpp": CLEAN + b"\n"}),
+    ("an option after --", {"order.cpp": ORDER}, ["--", "--bogus", "out.cpp"],
+     fixed(b"cullsrc: cannot open input file '--bogus': No such file or directory\n"), 1,
+     {"out.cpp": ABSENT}),
+
+    # the three formats on a valid input
+    ("text", {"order.cpp": ORDER}, ["order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0,
+     {"out.cpp": order_copy(FE)}),
+    ("text by name", {"order.cpp": ORDER}, ["--report=text", "order.cpp", "out.cpp"],
+     fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
+    ("gcc", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "out.cpp"], fixed(ORDER_GCC), 0,
+     {"out.cpp": order_copy(FE)}),
+    ("gcc without a copy", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp"],
+     fixed(ORDER_GCC), 0, {}),
+    ("gcc, option last", {"order.cpp": ORDER}, ["order.cpp", "--report=gcc"], fixed(ORDER_GCC),
+     0, {}),
+    ("gcc, nothing unused", {"clean.cpp": CLEAN}, ["--report=gcc", "clean.cpp"], fixed(b""), 0, {}),
+    ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "out.cpp"], ORDER_SARIF, 0,
+     {"out.cpp": order_copy(FE)}),
+    ("sarif without a copy", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp"], ORDER_SARIF,
+     0, {}),
+    ("sarif, nothing unused", {"clean.cpp": CLEAN}, ["--report=sarif", "clean.cpp"],
+     sarif_checker("clean.cpp", []), 0, {}),
+    ("sarif uri is percent-encoded", {"my dir": None, "my dir/a b#1%.cpp": ORDER},
+     ["--report=sarif", "my dir/a b#1%.cpp"],
+     sarif_checker("my%20dir/a%20b%231%25.cpp",
+                   [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
+                    ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
+                    ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
+                   warnings=["function helper not declared"]), 0, {}),
+    ("sarif uri of a path with a colon", {"c:d.cpp": CLEAN}, ["--report=sarif", "c:d.cpp"],
+     sarif_checker("c%3Ad.cpp", []), 0, {}),
+
+    # the three formats on a broken input: status 1, the output file created and empty
+    ("text, broken", {"bad.cpp": BAD}, ["bad.cpp", "out.cpp"], fixed(BAD_TEXT), 1,
+     {"out.cpp": b""}),
+    ("gcc, broken", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp", "out.cpp"], fixed(BAD_GCC), 1,
+     {"out.cpp": b""}),
+    ("gcc, broken, no copy", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp"], fixed(BAD_GCC), 1, {}),
+    ("gcc, broken after a prototype", {"bad.cpp": BAD_AFTER_PROTOTYPE}, ["--report=gcc", "bad.cpp"],
+     fixed(b"bad.cpp:3:5: error: XXXXX\n"), 1, {}),
+    ("sarif, broken", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp", "out.cpp"], BAD_SARIF, 1,
+     {"out.cpp": b""}),
+    ("sarif, broken, no copy", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp"], BAD_SARIF, 1, {}),
+
+    # file problems in each format
+    ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"],
+     fixed(b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"), 1, {}),
+    ("sarif, missing input", {}, ["--report=sarif", "missing.cpp", "out.cpp"],
+     sarif_checker("missing.cpp", [], successful=False,
+                   error=("cannot open input file 'missing.cpp': No such file or directory",
+                          None)), 1, {"out.cpp": ABSENT}),
+    # The path holds a control byte and a byte that is not UTF-8: the log stays valid JSON.
+    ("sarif, missing input with an odd name", {}, ["--report=sarif", b"m\x01\xff.cpp"],
+     sarif_checker("m%01%FF.cpp", [], successful=False,
+                   error=("cannot open input file 'm\x01\ufffd.cpp': No such file or directory",
+                          None)), 1, {}),
+    ("gcc, copy cannot be written", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "/dev/full"],
+     fixed(ORDER_GCC + b"cullsrc: cannot write output file '/dev/full': No space left on device\n"),
+     1, {}),
+
+    # --fill
+    ("fill fe", {"order.cpp": ORDER}, ["--fill=fe", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0,
+     {"out.cpp": order_copy(FE)}),
+    ("fill space", {"order.cpp": ORDER}, ["--fill=space", "order.cpp", "out.cpp"],
+     fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(b" ")}),
+    ("fill space keeps line ends", {"m.cpp": MULTILINE}, ["--fill=space", "m.cpp", "out.cpp"],
+     last_line(b"unused function: dead from (0,0) to (4,0)\n"), 0,
+     {"out.cpp": MULTILINE_SPACE_COPY}),
+    ("fill space with gcc", {"order.cpp": ORDER},
+     ["--report=gcc", "--fill=space", "order.cpp", "out.cpp"], fixed(ORDER_GCC), 0,
+     {"out.cpp": order_copy(b" ")}),
+    ("the last fill wins", {"order.cpp": ORDER}, ["--fill=space", "--fill=fe", "order.cpp", "o.cpp"],
+     fixed(ORDER_TEXT), 0, {"o.cpp": order_copy(FE)}),
+
+    # --error-exitcode
+    ("exit code on findings", {"order.cpp": ORDER}, ["--error-exitcode=3", "order.cpp", "out.cpp"],
+     fixed(ORDER_TEXT), 3, {"out.cpp": order_copy(FE)}),
+    ("exit code 255", {"order.cpp": ORDER}, ["--error-exitcode=255", "--report=gcc", "order.cpp"],
+     fixed(ORDER_GCC), 255, {}),
+    ("exit code with sarif", {"order.cpp": ORDER},
+     ["--report=sarif", "--error-exitcode=1", "order.cpp"], ORDER_SARIF, 1, {}),
+    ("exit code, nothing unused", {"clean.cpp": CLEAN},
+     ["--error-exitcode=3", "clean.cpp", "out.cpp"], last_line(b"}\n"), 0,
+     {"out.cpp": CLEAN + b"\n"}),
+    ("exit code, only warnings", {"w.cpp": b"int main() { helper(); }\n"},
+     ["--error-exitcode=3", "--report=gcc", "w.cpp"],
+     fixed(b"w.cpp: warning: function helper not declared\n"), 0, {}),
+    ("exit code, broken input", {"bad.cpp": BAD}, ["--error-exitcode=3", "bad.cpp", "out.cpp"],
+     fixed(BAD_TEXT), 1, {"out.cpp": b""}),
+    ("exit code, copy cannot be written", {"order.cpp": ORDER},
+     ["--error-exitcode=3", "order.cpp", "/dev/full"],
+     last_line(b"cullsrc: cannot write output file '/dev/full': No space left on device\n"), 1,
+     {}),
+]
+
+
+def run_row(exe, version, row):
+    name, layout, args, want_stdout, want_status, after = row
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="cullsrc-options-") as tmp:
+        for path, content in layout.items():
+            full = os.path.join(tmp, path)
+            if content is None:
+                os.mkdir(full)
+            else:
+                with open(full, "wb") as f:
+                    f.write(content)
+        proc = subprocess.run([exe] + [os.fsencode(a) for a in args], cwd=tmp,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        if proc.returncode != want_status:
+            problems.append(f"exit status: expected {want_status}, got {proc.returncode}")
+        if want_stdout == "version":
+            want_stdout = fixed(b"cullsrc " + version.encode() + b"\n")
+        problems += want_stdout(proc.stdout, version)
+        if proc.stderr:
+            problems.append(f"standard error should stay empty, got {proc.stderr[:300]!r}")
+        for path, content in after.items():
+            full = os.path.join(tmp, path)
+            if content is ABSENT:
+                if os.path.lexists(full):
+                    problems.append(f"{path} should not exist")
+            elif not os.path.isfile(full):
+                problems.append(f"{path} is missing")
+            else:
+                with open(full, "rb") as f:
+                    data = f.read()
+                if data != content:
+                    problems.append(f"{path}: expected {content!r}\n  got      {data!r}")
+        created = set(os.listdir(tmp)) - {p.split("/")[0] for p in layout} - set(after)
+        if created:
+            problems.append(f"files created: {sorted(created)}")
+    return problems
+
+
+def closed_pipe_problems(exe):
+    """The reader of standard output goes away after one line: the tool must
+    still write the whole copy, and exit 1."""
+    count = 20000  # the dump alone is several megabytes: far more than a pipe holds
+    lines = [b"int f%d() { return %d; }" % (k, k) for k in range(count)]
+    source = b"\n".join(lines) + b"\nint main() { return 0; }\n"
+    # Each dead function runs from the start of its line to the start of the next.
+    expected = b"".join(FE * len(line) + b"\n" for line in lines)
+    expected += b"int main() { return 0; }\n\n"
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="cullsrc-pipe-") as tmp:
+        with open(os.path.join(tmp, "big.cpp"), "wb") as f:
+            f.write(source)
+        proc = subprocess.Popen([exe, "big.cpp", "out.cpp"], cwd=tmp, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        first = proc.stdout.readline()
+        proc.stdout.close()
+        err = proc.stderr.read()
+        status = proc.wait(timeout=120)
+        if first != b"CONTEXT  EXECUTED {\n":
+            problems.append(f"first line: {first!r}")
+        if status != 1:
+            problems.append(f"exit status: expected 1, got {status}")
+        if err:
+            problems.append(f"standard error should stay empty, got {err[:300]!r}")
+        with open(os.path.join(tmp, "out.cpp"), "rb") as f:
+            copy = f.read()
+        if copy != expected:
+            problems.append(f"the copy differs: {len(copy)} bytes, expected {len(expected)}")
+    return problems
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: test_options.py <cullsrc> <version>", file=sys.stderr)
+        return 2
+    exe, version = os.path.abspath(sys.argv[1]), sys.argv[2]
+    failed = 0
+    checks = [(row[0], lambda row=row: run_row(exe, version, row)) for row in CASES]
+    checks.append(("standard output closed after one line", lambda: closed_pipe_problems(exe)))
+    for name, check in checks:
+        problems = check()
+        if problems:
+            failed += 1
+            print(f"FAIL {name}")
+            for p in problems:
+                print("  " + p.replace("\n", "\n  "))
+        else:
+            print(f"ok {name}")
+    print(f"{len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
