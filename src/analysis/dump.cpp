@@ -1,5 +1,7 @@
 // The scope tree as indented text: each scope's variables, names used and called, and
 // whether the marking reached it. Written with its own stack, so any depth can be dumped.
+// Every name in a tree is an identifier the parser read, so it holds no NUL byte and its
+// whole text is what a NUL-terminated print would show.
 
 #include <string>
 #include <vector>
@@ -11,27 +13,24 @@ namespace cullsrc {
 
 namespace {
 
-void dump_head(Scope& scope, const std::string& prefix, std::string& line, TextSink& console) {
-    line.assign(prefix).append("CONTEXT ").append(scope.name.name());
-    line.append(scope.executed ? " EXECUTED {\n" : " NOT EXECUTED {\n");
-    console.write(line);
+void dump_head(Scope& scope, std::string_view prefix, TextBatch& out) {
+    out.add(prefix).add("CONTEXT ").add(scope.name.view());
+    out.add(scope.executed ? " EXECUTED {\n" : " NOT EXECUTED {\n");
 
-    line.assign(prefix).append("  VARIABLES: ");
+    out.add(prefix).add("  VARIABLES: ");
     scope.variables.for_each([&](const Variable* variable) {
-        line.append(variable->name.name()).append(variable->used ? "-USED " : "-UNUSED ");
+        out.add(variable->name.view()).add(variable->used ? "-USED " : "-UNUSED ");
     });
-    line.append("\n");
-    console.write(line);
+    out.add("\n");
 
-    line.assign(prefix).append("  REFERENCES: ");
-    scope.references.for_each([&](const String& name) { line.append(name.name()).append(" "); });
-    line.append("\n");
-    console.write(line);
+    out.add(prefix).add("  REFERENCES: ");
+    scope.references.for_each([&](const String& name) { out.add(name.view()).add(" "); });
+    out.add("\n");
 
-    line.assign(prefix).append("  CALLS: ");
-    scope.calls.for_each([&](const String& name) { line.append(name.name()).append(" "); });
-    line.append("\n");
-    console.write(line);
+    out.add(prefix).add("  CALLS: ");
+    scope.calls.for_each([&](const String& name) { out.add(name.view()).add(" "); });
+    out.add("\n");
+    out.piece_done();
 }
 
 }  // namespace
@@ -41,23 +40,25 @@ void Scope::dump(const String& prefix, TextSink& console) {
         Scope* scope;
         std::int32_t next_child;
     };
-    std::string indent(prefix.view());
-    std::string line;
+    std::string indent(prefix.name());
+    TextBatch out(console);
     std::vector<Frame> stack{{this, 0}};
-    dump_head(*this, indent, line, console);
+    dump_head(*this, indent, out);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next_child < frame.scope->children.size()) {
             Scope* child = frame.scope->children.at(frame.next_child++);
             indent.append("  ");
-            dump_head(*child, indent, line, console);
+            dump_head(*child, indent, out);
             stack.push_back({child, 0});
         } else {
-            console.write(line.assign(indent).append("}\n"));
+            out.add(indent).add("}\n");
+            out.piece_done();
             stack.pop_back();
             if (!stack.empty()) indent.resize(indent.size() - 2);
         }
     }
+    out.flush();
 }
 
 }  // namespace cullsrc

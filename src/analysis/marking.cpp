@@ -38,7 +38,7 @@ Marking::Marking(Scope& any_scope_of_tree, ReportSink& report)
 
 void Marking::resolve_function(Scope& scope, const String& name) {
     (void)scope;  // only the global scope's children bear names: every call is settled there
-    if (Scope* function = find_function(name.name())) {
+    if (Scope* function = find_function(name.view())) {
         mark_executed(*function);
     } else {
         warn("function", name);
@@ -46,7 +46,7 @@ void Marking::resolve_function(Scope& scope, const String& name) {
 }
 
 void Marking::resolve_variable(Scope& scope, const String& name) {
-    if (Variable* variable = find_variable(scope, name.name())) {
+    if (Variable* variable = find_variable(scope, name.view())) {
         variable->used = true;
     } else {
         warn("variable", name);
@@ -94,11 +94,11 @@ void Marking::descend(Scope* scope) {
 // A name used as a value may be a function (a callback, a handler stored away): if no
 // variable takes it, the function of that name counts as used.
 Scope* Marking::follow_reference(Scope& scope, const String& name) {
-    if (Variable* variable = find_variable(scope, name.name())) {
+    if (Variable* variable = find_variable(scope, name.view())) {
         variable->used = true;
         return nullptr;
     }
-    if (Scope* function = find_function(name.name())) return function;
+    if (Scope* function = find_function(name.view())) return function;
     warn("variable", name);
     return nullptr;
 }
@@ -106,8 +106,8 @@ Scope* Marking::follow_reference(Scope& scope, const String& name) {
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name) {
-    if (Scope* function = find_function(name.name())) return function;
-    if (Variable* variable = find_variable(scope, name.name())) {
+    if (Scope* function = find_function(name.view())) return function;
+    if (Variable* variable = find_variable(scope, name.view())) {
         variable->used = true;
         return nullptr;
     }
@@ -122,7 +122,7 @@ Scope* Marking::find_function(std::string_view name) {
         lookup.functions.clear();
         lookup.functions.reserve(static_cast<std::size_t>(root_.children.size()));
         root_.children.for_each([&](Scope* child) {
-            if (child->name.length() > 0) lookup.functions.emplace(child->name.name(), child);
+            if (child->name.length() > 0) lookup.functions.emplace(child->name.view(), child);
         });
         lookup.functions_indexed = root_.children.size();
     }
@@ -144,7 +144,7 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
     if (count <= short_list) {
         for (std::int32_t i = 0; i < count; ++i) {
             Variable* variable = scope.variables.at(i);
-            if (variable->name.name() == name) return variable;
+            if (variable->name.view() == name) return variable;
         }
         return nullptr;
     }
@@ -153,7 +153,7 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
     if (scope.lookup->variables_indexed != count) {
         index.clear();
         scope.variables.for_each(
-            [&](Variable* variable) { index.emplace(variable->name.name(), variable); });
+            [&](Variable* variable) { index.emplace(variable->name.view(), variable); });
         scope.lookup->variables_indexed = count;
     }
     auto found = index.find(name);
@@ -161,7 +161,7 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
 }
 
 void Marking::warn(const char* kind, const String& name) {
-    report_.unresolved(kind, name.name());
+    report_.unresolved(kind, name.view());
 }
 
 void Scope::resolve_function(const String& called_name, ReportSink& report) {

@@ -1,5 +1,6 @@
 #pragma once
 // Marking from main: which scopes can run and which variables an executed scope uses.
+// Names are compared whole: every name in a tree is an identifier, without NUL bytes.
 // The descent keeps its own stack, so a call chain of any length cannot exhaust the
 // program's stack, and the first-match lookups by name go through indexes built once.
 

@@ -48,7 +48,7 @@ std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fi
     Finding finding;
     auto say = [&](FindingKind kind, const String& name, Position start, Position end) {
         finding.kind = kind;
-        finding.name.assign(name.name());
+        finding.name.assign(name.view());
         finding.start = start;
         finding.end = end;
         report.unused(finding);

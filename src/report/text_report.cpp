@@ -1,6 +1,5 @@
 #include "report/text_report.h"
 
-#include <cstdio>
 #include <string>
 
 #include "scope/scope.h"
@@ -10,8 +9,11 @@ namespace cullsrc {
 
 void TextReport::prototype() { console_.write("ANULOVAT FUNKCI, JEN FORWARD\n"); }
 
+// The lines below are put together in one reused buffer: a run may print one for every
+// name and declaration of the input.
 void TextReport::unresolved(std::string_view kind, std::string_view name) {
-    console_.write("warning: " + unresolved_text(kind, name) + "\n");
+    line_.assign("warning: ").append(kind).append(" ").append(name).append(" not declared\n");
+    console_.write(line_);
 }
 
 void TextReport::analysed(Scope& global, const StringList& lines) {
@@ -20,12 +22,17 @@ void TextReport::analysed(Scope& global, const StringList& lines) {
 }
 
 void TextReport::unused(const Finding& finding) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, " from (%d,%d) to (%d,%d)\n", finding.start.line,
-                  finding.start.column, finding.end.line, finding.end.column);
-    std::string line = "unused ";
-    line.append(rule_of(finding.kind).word).append(": ").append(finding.name).append(numbers);
-    console_.write(line);
+    line_.assign("unused ").append(rule_of(finding.kind).word).append(": ").append(finding.name);
+    line_.append(" from (");
+    append_number(line_, finding.start.line);
+    line_.append(",");
+    append_number(line_, finding.start.column);
+    line_.append(") to (");
+    append_number(line_, finding.end.line);
+    line_.append(",");
+    append_number(line_, finding.end.column);
+    line_.append(")\n");
+    console_.write(line_);
 }
 
 void TextReport::failed(const Failure& failure, const StringList* lines) {

@@ -2,6 +2,8 @@
 // The default report: prototype notes, warnings, the scope-tree dump and one line per unused
 // declaration, each written the moment it is known.
 
+#include <string>
+
 #include "report/report_sink.h"
 
 namespace cullsrc {
@@ -20,6 +22,7 @@ public:
 
 private:
     TextSink& console_;
+    std::string line_;  // the line being put together
 };
 
 }  // namespace cullsrc

@@ -2,6 +2,8 @@
 // Where the tool's bytes go: standard output and the output file in the tool, strings in
 // tests, benchmarks and the fuzzer.
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -22,6 +24,44 @@ public:
 private:
     std::string& text_;
 };
+
+// Text put together piece by piece in one reused buffer and handed to a sink in large
+// batches: the dump is made of many short pieces, and a write per piece would cost more than
+// the pieces. What is still held when an exception leaves is dropped with it; callers flush
+// when their output is complete.
+class TextBatch {
+public:
+    explicit TextBatch(TextSink& sink) : sink_(sink) {}
+    TextBatch(const TextBatch&) = delete;
+    TextBatch& operator=(const TextBatch&) = delete;
+
+    TextBatch& add(std::string_view bytes) {
+        text_.append(bytes);
+        return *this;
+    }
+    // Called between pieces: hands the text over once a batch is full.
+    void piece_done() {
+        if (text_.size() >= batch_size) flush();
+    }
+    void flush() {
+        if (text_.empty()) return;
+        sink_.write(text_);
+        text_.clear();
+    }
+
+private:
+    static constexpr std::size_t batch_size = std::size_t{1} << 16;
+
+    TextSink& sink_;
+    std::string text_;
+};
+
+// Appends the decimal digits of a number, as printf's %d writes them.
+inline void append_number(std::string& text, std::int64_t number) {
+    char digits[24];
+    auto written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
+}
 
 // Buffers its writes and remembers the first failure, so the caller can report it once.
 class FileSink : public TextSink {
