@@ -1,6 +1,6 @@
 #pragma once
 // What must hold for every input that the tool completes: the output keeps every line, with
-// its length, and changes no byte except to FILL_BYTE.
+// its length and its line end, and changes no byte except to FILL_BYTE.
 
 #include <cstddef>
 #include <string_view>
@@ -10,31 +10,47 @@
 
 namespace cullsrc {
 
-inline std::vector<std::string_view> split_lines(std::string_view text, bool carriage_return_ends) {
-    std::vector<std::string_view> lines;
+// One line of the input as the tool reads it, and the bytes that ended it: "\r\n", "\r",
+// "\n", or nothing for the last line, which the end of input ends.
+struct SourceLine {
+    std::string_view text;
+    std::string_view end;
+};
+
+inline std::vector<SourceLine> split_lines(std::string_view text) {
+    std::vector<SourceLine> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (carriage_return_ends && text[i] == '\r')) {
-            lines.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        std::size_t end_size = text.substr(i, 2) == "\r\n" ? 2 : 1;
+        lines.push_back({text.substr(start, i - start), text.substr(i, end_size)});
+        i += end_size - 1;
+        start = i + 1;
     }
-    lines.push_back(text.substr(start));
+    lines.push_back({text.substr(start), {}});
     return lines;
 }
 
+// The copy holds each line of the input, of the same length, followed by CR LF where the
+// input had the pair and by "\n" after any other line end; the last line takes the line end
+// of the line before it.
 inline bool keeps_every_line(std::string_view source, std::string_view output) {
-    if (output.empty() || output.back() != '\n') return false;
-    std::vector<std::string_view> in = split_lines(source, true);
-    std::vector<std::string_view> out = split_lines(output.substr(0, output.size() - 1), false);
-    if (in.size() != out.size()) return false;
+    std::vector<SourceLine> in = split_lines(source);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i].size() != out[i].size()) return false;
-        for (std::size_t j = 0; j < in[i].size(); ++j) {
-            if (out[i][j] != in[i][j] && out[i][j] != FILL_BYTE) return false;
+        std::string_view text = in[i].text;
+        if (output.size() - at < text.size()) return false;
+        for (std::size_t j = 0; j < text.size(); ++j) {
+            char out = output[at + j];
+            if (out != text[j] && out != FILL_BYTE) return false;
         }
+        at += text.size();
+        std::string_view ended_by = i > 0 && i + 1 == in.size() ? in[i - 1].end : in[i].end;
+        std::string_view end = ended_by == "\r\n" ? "\r\n" : "\n";
+        if (output.substr(at, end.size()) != end) return false;
+        at += end.size();
     }
-    return true;
+    return at == output.size();
 }
 
 }  // namespace cullsrc

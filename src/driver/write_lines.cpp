@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "support/text_sink.h"
 #include "lexer/line_buffer.h"
 
@@ -6,9 +8,13 @@ namespace cullsrc {
 // Every byte of each line is written, NUL bytes included: stopping at a NUL would drop the
 // rest of the line and its line end, and merge it with the next.
 void LineBuffer::write_lines(TextSink& output) {
+    const std::size_t last = static_cast<std::size_t>(lines_.size()) - 1;
+    std::size_t index = 0;
     lines_.for_each([&](const String& line) {
         output.write(line.view());
-        output.write("\n");
+        std::size_t ended_like = index == last && index > 0 ? index - 1 : index;
+        output.write(ended_by_crlf(ended_like) ? "\r\n" : "\n");
+        ++index;
     });
 }
 

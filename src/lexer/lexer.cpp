@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace cullsrc {
 
@@ -18,7 +19,12 @@ void Lexer::complete_line() {
         if (position_.column >= limits_.max_column) throw InputTooLarge{};
         ++position_.column;
     }
-    line_buffer_.add_line(reader_.take_line(ended_by_byte));
+    String line = reader_.take_line(ended_by_byte);
+    // CR LF ends one line, as a text-mode stream gives it: the pair is one '\n' standing where
+    // the CR stands, and the copy writes the pair back.
+    bool crlf = current_char_ == '\r' && reader_.fold_line_feed();
+    if (crlf) current_char_ = '\n';
+    line_buffer_.add_line(std::move(line), crlf);
 }
 
 void Lexer::prime() {

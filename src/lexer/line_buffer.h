@@ -3,6 +3,10 @@
 // unused ranges in it and the driver writes it out. The line being read is still in the
 // Source, which hands it over whole when a line end or the end of input completes it.
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "support/string.h"
 #include "support/string_list.h"
 
@@ -12,13 +16,27 @@ class TextSink;
 
 class LineBuffer {
 public:
-    void add_line(String&& line) { lines_.push(std::move(line)); }
+    void add_line(String&& line, bool ended_by_crlf = false) {
+        if (ended_by_crlf) {
+            crlf_ends_.resize(static_cast<std::size_t>(lines_.size()) + 1);
+            crlf_ends_.back() = true;
+        }
+        lines_.push(std::move(line));
+    }
     StringList& lines() { return lines_; }
-    // Writes every completed line followed by "\n".
+    bool ended_by_crlf(std::size_t index) const {
+        return index < crlf_ends_.size() && crlf_ends_[index];
+    }
+    // Writes every completed line followed by the line end that ended it in the input: CR LF
+    // for a CR LF pair, "\n" for anything else. The last line, which the end of input ended,
+    // takes the line end of the line before it.
     void write_lines(TextSink& output);
 
 private:
     StringList lines_;
+    // One bit per line up to the last one that CR LF ended; lines past it were not. A file
+    // without CR LF keeps it empty.
+    std::vector<bool> crlf_ends_;
 };
 
 }  // namespace cullsrc

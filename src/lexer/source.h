@@ -30,6 +30,16 @@ public:
     // byte ended the line.
     String take_line(bool ended_by_byte);
 
+    // Called once the line that a CR ended has been taken: moves past a LF that follows at
+    // once, so that the pair ends one line, and says whether there was one. The LF may be the
+    // first byte of the next block.
+    bool fold_line_feed() {
+        if (next_ == end_ && !refill()) return false;
+        if (*next_ != '\n') return false;
+        line_start_ = ++next_;
+        return true;
+    }
+
 private:
     bool refill();
 

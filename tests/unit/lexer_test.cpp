@@ -247,6 +247,10 @@ TEST(Scanner, CommentsAndDirectives) {
             {"x // end", "IDENT(x) COMMENT EOI"},
             {"__cdecl", "_CDECL EOI"},
             {"\t a \r\n b", "IDENT(a) IDENT(b) EOI"},
+            // CR LF reaches a literal as one '\n', escaped or not.
+            {"\"a\r\nb\" '\\\r\n'", "STRING(a\nb) CHAR(\n) EOI"},
+            {"\"a\\\r\nb\"", "STRING(a\nb) EOI"},
+            {"\"a\r\rb\"", "STRING(a\r\rb) EOI"},
         },
         false);
 }
@@ -278,8 +282,10 @@ TEST(Positions, TokenStartsAreZeroBasedLineAndByte) {
         {"   ", false, "0:3"},
         {"a\nb", false, "0:0 1:0 1:1"},
         {"a\nb\n", false, "0:0 1:0 2:0"},
-        {"a\r\nb", false, "0:0 2:0 2:1"},  // CR and LF each end a line
+        {"a\r\nb", false, "0:0 1:0 1:1"},  // CR LF is one line end
         {"a\rb", false, "0:0 1:0 1:1"},
+        {"a\r\r\nb", false, "0:0 2:0 2:1"},  // a lone CR, then the pair
+        {"a\n\rb", false, "0:0 2:0 2:1"},
         {"\tx", false, "0:1 0:2"},
         {"ab  cd;", false, "0:0 0:4 0:6 0:7"},
         {"\"x\ny\" z", false, "0:0 1:3 1:4"},
@@ -309,8 +315,10 @@ TEST(LineBufferTest, KeepsEveryLineWithoutItsLineEnd) {
         {"", {""}},
         {"a\nb", {"a", "b"}},
         {"a\nb\n", {"a", "b", ""}},
-        {"a\r\nb", {"a", "", "b"}},
+        {"a\r\nb", {"a", "b"}},
         {"a\rb\r", {"a", "b", ""}},
+        {"a\r\r\nb\r\n", {"a", "", "b", ""}},
+        {"a\n\r\n\r", {"a", "", "", ""}},
         {"x /* \n\n */", {"x /* ", "", " */"}},
         {"// x\xff\n", {"// x\xff", ""}},
         {std::string("// a\0b\nx", 8), {std::string("// a\0b", 6), "x"}},
@@ -427,7 +435,8 @@ TEST(LexicalErrors, UnexpectedCharacter) {
         {std::string("\0", 1), "Lexical error at line 1, character 2: Unexpected character\n"},
         {"a %", "Lexical error at line 1, character 4: Unexpected character\n"},
         {"a\n\t @", "Lexical error at line 2, character 4: Unexpected character\n"},
-        {"a\r\n@", "Lexical error at line 3, character 2: Unexpected character\n"},
+        {"a\r\n@", "Lexical error at line 2, character 2: Unexpected character\n"},
+        {"a\r\r\n@", "Lexical error at line 3, character 2: Unexpected character\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
