@@ -1,7 +1,5 @@
 #include "report/sarif_report.h"
 
-#include <algorithm>
-
 #include "report/json.h"
 #include "support/text_sink.h"
 #include "version.h"
@@ -11,19 +9,7 @@ namespace cullsrc {
 SarifReport::SarifReport(TextSink& console, std::string_view input_path)
     : console_(console), uri_(uri_reference(input_path)) {}
 
-void SarifReport::unresolved(std::string_view kind, std::string_view name) {
-    warnings_.push_back(unresolved_text(kind, name));
-}
-
-void SarifReport::unused(const Finding& finding) { findings_.push_back(finding); }
-
-void SarifReport::failed(const Failure& failure, const StringList* lines) {
-    (void)lines;
-    failure_ = failure;
-}
-
-void SarifReport::finish() {
-    std::stable_sort(findings_.begin(), findings_.end(), starts_before);
+void SarifReport::write() {
     std::string out;
     out += "{\n";
     out += "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n";
@@ -56,18 +42,18 @@ void SarifReport::finish() {
     out += "      \"invocations\": [\n";
     out += "        {\n";
     out += "          \"executionSuccessful\": ";
-    out += failure_ ? "false" : "true";
+    out += failure() ? "false" : "true";
     append_notifications(out);
     out += "\n        }\n";
     out += "      ],\n";
     out += "      \"results\": [";
     separator = "\n";
-    for (const Finding& finding : findings_) {
+    for (const Finding& finding : findings()) {
         out += separator;
         append_result(out, finding);
         separator = ",\n";
     }
-    out += findings_.empty() ? "]\n" : "\n      ]\n";
+    out += findings().empty() ? "]\n" : "\n      ]\n";
     out += "    }\n";
     out += "  ]\n";
     out += "}\n";
@@ -90,27 +76,28 @@ void SarifReport::append_result(std::string& out, const Finding& finding) const 
 }
 
 void SarifReport::append_notifications(std::string& out) const {
-    if (warnings_.empty() && !failure_) return;
+    const std::optional<Failure>& failed = failure();
+    if (warnings().empty() && !failed) return;
     out += ",\n          \"toolExecutionNotifications\": [";
     const char* separator = "\n";
-    for (const std::string& warning : warnings_) {
+    for (const std::string& warning : warnings()) {
         out += separator;
         out += "            { \"level\": \"warning\", \"message\": { \"text\": ";
         append_json_string(out, warning);
         out += " } }";
         separator = ",\n";
     }
-    if (failure_) {
+    if (failed) {
         out += separator;
-        std::string text = failure_->message;
-        if (!failure_->detail.empty()) text += " (" + failure_->detail + ")";
+        std::string text = failed->message;
+        if (!failed->detail.empty()) text += " (" + failed->detail + ")";
         out += "            {\n              \"level\": \"error\",\n";
         out += "              \"message\": { \"text\": ";
         append_json_string(out, text);
         out += " }";
-        if (failure_->line >= 0) {
+        if (failed->line >= 0) {
             out += ",\n              \"locations\": [\n";
-            append_location(out, "                ", failure_->line + 1, failure_->column + 1, -1,
+            append_location(out, "                ", failed->line + 1, failed->column + 1, -1,
                             -1);
             out += "\n              ]";
         }

@@ -3,26 +3,20 @@
 // of finding, a result per finding in source order, and the tool's own warnings and errors as
 // notifications of its one invocation.
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "report/report_sink.h"
+#include "report/collecting_report.h"
 
 namespace cullsrc {
 
 class TextSink;
 
-class SarifReport : public ReportSink {
+class SarifReport : public CollectingReport {
 public:
     SarifReport(TextSink& console, std::string_view input_path);
 
-    void unresolved(std::string_view kind, std::string_view name) override;
-    void unused(const Finding& finding) override;
-    void failed(const Failure& failure, const StringList* lines) override;
-    void finish() override;
-
 private:
+    void write() override;
     void append_result(std::string& out, const Finding& finding) const;
     void append_notifications(std::string& out) const;
     void append_location(std::string& out, const std::string& indent, std::int64_t start_line,
@@ -31,9 +25,6 @@ private:
 
     TextSink& console_;
     std::string uri_;
-    std::vector<Finding> findings_;
-    std::vector<std::string> warnings_;
-    std::optional<Failure> failure_;
 };
 
 }  // namespace cullsrc

@@ -1,0 +1,23 @@
+#include "report/collecting_report.h"
+
+#include <algorithm>
+
+namespace cullsrc {
+
+void CollectingReport::unresolved(std::string_view kind, std::string_view name) {
+    warnings_.push_back(unresolved_text(kind, name));
+}
+
+void CollectingReport::unused(const Finding& finding) { findings_.push_back(finding); }
+
+void CollectingReport::failed(const Failure& failure, const StringList* lines) {
+    (void)lines;
+    failure_ = failure;
+}
+
+void CollectingReport::finish() {
+    std::stable_sort(findings_.begin(), findings_.end(), starts_before);
+    write();
+}
+
+}  // namespace cullsrc
