@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/call_record.h"
 #include "report/report_sink.h"
 #include "report/text_report.h"
 
@@ -23,7 +24,7 @@ Scope& root_of(Scope& scope) {
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
 Marking::Marking(Scope& any_scope_of_tree, ReportSink& report)
-    : root_(root_of(any_scope_of_tree)), report_(report) {
+    : root_(root_of(any_scope_of_tree)), report_(report), record_(report.call_record()) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -96,9 +97,10 @@ void Marking::descend(Scope* scope) {
 Scope* Marking::follow_reference(Scope& scope, const String& name) {
     if (Variable* variable = find_variable(scope, name.view())) {
         variable->used = true;
+        if (record_ != nullptr) record_->named(scope, *variable);
         return nullptr;
     }
-    if (Scope* function = find_function(name.view())) return function;
+    if (Scope* function = find_function(name.view())) return reached(scope, *function);
     warn("variable", name);
     return nullptr;
 }
@@ -106,13 +108,19 @@ Scope* Marking::follow_reference(Scope& scope, const String& name) {
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name) {
-    if (Scope* function = find_function(name.view())) return function;
+    if (Scope* function = find_function(name.view())) return reached(scope, *function);
     if (Variable* variable = find_variable(scope, name.view())) {
         variable->used = true;
+        if (record_ != nullptr) record_->named(scope, *variable);
         return nullptr;
     }
     warn("function", name);
     return nullptr;
+}
+
+Scope* Marking::reached(Scope& from, Scope& function) {
+    if (record_ != nullptr) record_->reached(from, function);
+    return &function;
 }
 
 Scope* Marking::find_function(std::string_view name) {

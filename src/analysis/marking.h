@@ -11,6 +11,7 @@
 
 namespace cullsrc {
 
+class CallRecord;
 class ReportSink;
 
 class Marking {
@@ -38,11 +39,15 @@ private:
     // it binds and printing what it cannot.
     Scope* follow_reference(Scope& scope, const String& name);
     Scope* follow_call(Scope& scope, const String& name);
+    // Tells the report's call record, if any, that code of `from` reaches `function`;
+    // returns `function`.
+    Scope* reached(Scope& from, Scope& function);
     void descend(Scope* scope);
     void warn(const char* kind, const String& name);
 
     Scope& root_;
     ReportSink& report_;
+    CallRecord* record_;
     std::vector<Frame> stack_;
 };
 

@@ -44,16 +44,16 @@ void blank_range(LineTable& lines, Position start, Position end, char fill) {
 // never), a function that never runs reports itself as a whole.
 std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fill) {
     LineTable table(lines);
-    std::int64_t reported = 0;
     Finding finding;
+    // Cut only once everything is reported, so that a report may still read the lines whole.
+    std::vector<std::pair<Position, Position>> cuts;
     auto say = [&](FindingKind kind, const String& name, Position start, Position end) {
         finding.kind = kind;
         finding.name.assign(name.view());
         finding.start = start;
         finding.end = end;
         report.unused(finding);
-        blank_range(table, start, end, fill);
-        ++reported;
+        cuts.emplace_back(start, end);
     };
     std::vector<Scope*> pending{this};
     while (!pending.empty()) {
@@ -71,7 +71,9 @@ std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fi
         scope->children.for_each([&](Scope* child) { pending.push_back(child); });
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_child), pending.end());
     }
-    return reported;
+    report.reported();
+    for (const auto& [start, end] : cuts) blank_range(table, start, end, fill);
+    return static_cast<std::int64_t>(cuts.size());
 }
 
 std::int64_t Scope::report_unused(StringList& lines, TextSink& console) {

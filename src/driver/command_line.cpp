@@ -42,6 +42,11 @@ constexpr OptionRow option_table[] = {
          if (format != nullptr) line.options.report = format->name;
          return format != nullptr;
      }},
+    {"--why", "NAME", "only print the shortest chain of calls from main that keeps NAME",
+     [](CommandLine& line, std::string_view value) {
+         line.options.why = value;
+         return !value.empty();
+     }},
     {"--fill", "fe|space", "what to write over each cut byte: 0xFE (default) or a space",
      [](CommandLine& line, std::string_view value) {
          constexpr std::pair<std::string_view, char> fills[] = {{"fe", FILL_BYTE}, {"space", ' '}};
@@ -108,7 +113,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
 
 bool has_operands(const CommandLine& line) {
     const ReportFormat* format = find_report_format(line.options.report);
-    std::size_t needed = format != nullptr && format->output_optional ? 1 : 2;
+    bool optional = (format != nullptr && format->output_optional) || !line.options.why.empty();
+    std::size_t needed = optional ? 1 : 2;
     return line.operands.size() >= needed;
 }
 

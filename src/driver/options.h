@@ -2,6 +2,7 @@
 // What one run of the core is asked to do, as plain values: the command line fills it, tests,
 // benchmarks and the fuzzer set it directly.
 
+#include <string>
 #include <string_view>
 
 #include "analysis/report.h"
@@ -19,6 +20,8 @@ struct Options {
     char fill = FILL_BYTE;
     // The exit status of a run that completed and reported something unused; 0 leaves it 0.
     int error_exitcode = 0;
+    // When set, the run only tells what keeps this function or global variable alive.
+    std::string why;
 };
 
 }  // namespace cullsrc

@@ -14,6 +14,7 @@
 #include "lexer/source.h"
 #include "parser/parser.h"
 #include "report/formats.h"
+#include "report/why_report.h"
 #include "support/text_sink.h"
 
 namespace cullsrc {
@@ -101,9 +102,14 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         return parser ? &parser->line_buffer().lines() : nullptr;
     };
     try {
-        parser.emplace(input, report, options.limits, options.language);
+        // Primed once constructed, so that an error in the first token still finds the lines
+        // read before it.
+        parser.emplace(input, report, options.limits, options.language, PrimeLater{});
+        parser->prime();
         return Outcome{true, parser->process(output, options.fill)};
     } catch (const Failure& failure) {
+        // The line the error stopped in goes with the lines completed before it.
+        if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));
         report.failed(failure, lines_read());
     } catch (const InputTooLarge&) {
         report.failed(file_failure("input too large:", input_path, 0), lines_read());
@@ -124,7 +130,9 @@ int run(const char* input_path, const char* output_path, TextSink& console,
         const Options& options) {
     const ReportFormat* format = find_report_format(options.report);
     if (format == nullptr) throw std::invalid_argument("unknown report format");
-    std::unique_ptr<ReportSink> report = format->make(ReportContext{console, input_path});
+    std::unique_ptr<ReportSink> report =
+        options.why.empty() ? format->make(ReportContext{console, input_path})
+                            : std::make_unique<WhyReport>(console, options.why);
     int status = run_files(input_path, output_path, *report, options);
     report->finish();
     return status;

@@ -10,20 +10,24 @@
 namespace cullsrc {
 
 Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language)
-    : Parser(reader, nullptr, &report, limits, language) {}
+    : Parser(reader, nullptr, &report, limits, language, true) {}
+
+Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+               PrimeLater)
+    : Parser(reader, nullptr, &report, limits, language, false) {}
 
 Parser::Parser(Source& reader, TextSink& console, LexerLimits limits, Language language)
-    : Parser(reader, std::make_unique<TextReport>(console), nullptr, limits, language) {}
+    : Parser(reader, std::make_unique<TextReport>(console), nullptr, limits, language, true) {}
 
 Parser::Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-               LexerLimits limits, Language language)
+               LexerLimits limits, Language language, bool prime_now)
     : Lexer(reader, limits, language),
       own_report_(std::move(own_report)),
       report_(report != nullptr ? *report : *own_report_) {
     set_skip(DIRECTIVE);
     set_skip(COMMENT);
     set_skip(_CDECL);
-    prime();
+    if (prime_now) prime();
 }
 
 void Parser::syntax_error(const char* message) const {

@@ -15,12 +15,17 @@ namespace cullsrc {
 class ReportSink;
 class TextSink;
 
+// Asks for a Parser that has not read its first token yet.
+struct PrimeLater {};
+
 class Parser : public Lexer {
 public:
     // Marks the kinds the grammar never sees as skipped and reads the first token. What the
     // run finds goes to `report`.
     Parser(Source& reader, ReportSink& report, LexerLimits limits = {},
            Language language = Language::specified);
+    // The same without reading the first token: the caller calls prime().
+    Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
     // The same with the default text report written to `console`.
     Parser(Source& reader, TextSink& console, LexerLimits limits = {},
            Language language = Language::specified);
@@ -35,7 +40,7 @@ public:
 
 private:
     Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-           LexerLimits limits, Language language);
+           LexerLimits limits, Language language, bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 

@@ -1,6 +1,7 @@
 #include "report/formats.h"
 
 #include "report/gcc_report.h"
+#include "report/html_report.h"
 #include "report/sarif_report.h"
 #include "report/text_report.h"
 
@@ -20,6 +21,7 @@ constexpr ReportFormat format_table[] = {
      }},
     {"gcc", true, make_with_path<GccReport>},
     {"sarif", true, make_with_path<SarifReport>},
+    {"html", true, make_with_path<HtmlReport>},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace cullsrc {
 
+class CallRecord;
 class Scope;
 class StringList;
 
@@ -18,6 +19,9 @@ class ReportSink {
 public:
     virtual ~ReportSink() = default;
 
+    // Before marking: a format that shows who reaches what gives a record for the marking to
+    // fill; the others give none.
+    virtual CallRecord* call_record() { return nullptr; }
     // While parsing: a function prototype was read (and its scope annulled).
     virtual void prototype() {}
     // While marking: reachable code uses a name that no declaration matches; `kind` is
@@ -31,6 +35,9 @@ public:
     }
     // One unused declaration, in the depth-first order of the scope tree.
     virtual void unused(const Finding& finding) = 0;
+    // Every unused declaration has been reported and the lines are still as read: called
+    // once, just before the reported ranges are cut from them.
+    virtual void reported() {}
     // The run ended early. `lines` holds the source lines completed up to that point, or is
     // null when no line was read. Called at most once per run.
     virtual void failed(const Failure& failure, const StringList* lines) = 0;

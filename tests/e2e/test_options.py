@@ -190,6 +190,20 @@ def last_line(data):
         [f"last line: expected {data!r}, got {stdout[-200:]!r}"])
 
 
+def html_page(part):
+    """A whole page, with `part` somewhere in it."""
+    def check(stdout, version):
+        problems = []
+        if not stdout.startswith(b"<!DOCTYPE html>\n"):
+            problems.append(f"no doctype: {stdout[:80]!r}")
+        if not stdout.rstrip().endswith(b"</html>"):
+            problems.append(f"unfinished page: {stdout[-80:]!r}")
+        if part not in stdout:
+            problems.append(f"{part!r} not in the page")
+        return problems
+    return check
+
+
 def error_then_usage(line):
     return fixed(line + b"\n" + USAGE)
 
@@ -344,6 +358,31 @@ CASES = [
      ["--error-exitcode=3", "order.cpp", "/dev/full"],
      last_line(b"cullsrc: cannot write output file '/dev/full': No space left on device\n"), 1,
      {}),
+
+    # --report=html: one page on standard output (the browser tests look inside it)
+    ("html without a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp"],
+     html_page(b"unused function &#39;g&#39;"), 0, {}),
+    ("html with a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp", "out.cpp"],
+     html_page(b"unused variable &#39;z&#39;"), 0, {"out.cpp": order_copy(FE)}),
+    ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "out.cpp"],
+     html_page(b"<mark class=err id=error"), 1, {"out.cpp": b""}),
+    ("html, missing input", {}, ["--report=html", "missing.cpp"],
+     html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {}),
+    ("html, copy cannot be written", {"order.cpp": ORDER},
+     ["--report=html", "order.cpp", "/dev/full"],
+     last_line(b"<p class=error>cullsrc: cannot write output file '/dev/full': "
+               b"No space left on device</p>\n"), 1, {}),
+
+    # --why=NAME: one line, status 0, the copy only when asked for
+    ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
+     fixed(b"g: unused (unreachable from main)\n"), 0, {}),
+    ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "out.cpp"],
+     fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
+    ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
+     fixed(b"z: unused (unreachable from main)\n"), 0, {}),
+    ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
+    ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
+     error_then_usage(b"cullsrc: invalid value '' for '--why'"), 1, {}),
 ]
 
 

@@ -1,0 +1,684 @@
+// The HTML page. Everything is streamed through one buffer in a single pass over the lines;
+// the few values that the page shows before the source (the summary) come from the findings
+// and the line lengths alone.
+
+#include "report/html.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "analysis/call_record.h"
+#include "driver/sink.h"
+#include "scope/scope.h"
+
+namespace cullsrc {
+
+namespace {
+
+constexpr std::size_t chunk = std::size_t{1} << 16;
+
+// How a byte below 0x80 reaches the page.
+enum class Ascii : std::uint8_t { plain, entity, control };
+
+constexpr std::array<Ascii, 128> ascii_kinds = [] {
+    std::array<Ascii, 128> kinds{};
+    for (int c = 0; c < 0x20; ++c) kinds[c] = Ascii::control;
+    kinds['\t'] = Ascii::plain;
+    kinds[0x7F] = Ascii::control;
+    for (char c : {'<', '>', '&', '"', '\''}) kinds[static_cast<unsigned char>(c)] = Ascii::entity;
+    return kinds;
+}();
+
+std::string_view entity_of(char c) {
+    switch (c) {
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '&': return "&amp;";
+        case '"': return "&quot;";
+        default: return "&#39;";
+    }
+}
+
+// Code points that would hide or reorder text (bidirectional controls, zero-width and
+// separator characters, C1 controls, the byte order mark): shown as escapes.
+bool misleading(std::uint32_t code) {
+    return (code >= 0x80 && code <= 0x9F) || (code >= 0x200B && code <= 0x200F) ||
+           (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x2069) ||
+           code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB);
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no
+// overlong forms, no surrogates, nothing above U+10FFFF), 0 if there is none.
+std::size_t utf8_sequence(std::string_view bytes, std::uint32_t& code) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        unsigned char next = byte(i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    return length;
+}
+
+// The page as it is written: a buffer handed to the sink in large pieces.
+class Html {
+public:
+    explicit Html(TextSink& sink) : sink_(sink) { buffer_.reserve(chunk + 256); }
+    Html(const Html&) = delete;
+    Html& operator=(const Html&) = delete;
+
+    Html& raw(std::string_view bytes) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= chunk) flush();
+        return *this;
+    }
+    Html& number(std::int64_t value) {
+        char digits[24];
+        int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+        return raw(std::string_view(digits, static_cast<std::size_t>(length)));
+    }
+    // Any bytes as text: markup characters become entities, invisible or invalid ones
+    // visible escapes.
+    Html& text(std::string_view bytes) { return escape(bytes, true); }
+    // The same for a quoted attribute value or the title, where escapes are plain text.
+    Html& attribute(std::string_view bytes) { return escape(bytes, false); }
+    void flush() {
+        sink_.write(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    Html& escape(std::string_view bytes, bool markup);
+    void escape_byte(unsigned char byte, const char* why, bool markup);
+    void escape_code(std::uint32_t code, bool markup);
+
+    TextSink& sink_;
+    std::string buffer_;
+};
+
+Html& Html::escape(std::string_view bytes, bool markup) {
+    std::size_t run = 0;  // start of the bytes not yet written, all of them plain
+    std::size_t i = 0;
+    auto write_run = [&] { raw(bytes.substr(run, i - run)); };
+    while (i < bytes.size()) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            Ascii kind = ascii_kinds[byte];
+            if (kind == Ascii::plain) {
+                ++i;
+                continue;
+            }
+            write_run();
+            if (kind == Ascii::entity) {
+                raw(entity_of(static_cast<char>(byte)));
+            } else {
+                escape_byte(byte, "", markup);
+            }
+            run = ++i;
+            continue;
+        }
+        std::uint32_t code = 0;
+        std::size_t length = utf8_sequence(bytes.substr(i), code);
+        if (length == 0) {
+            write_run();
+            escape_byte(byte, " (not UTF-8)", markup);
+            run = ++i;
+        } else if (misleading(code)) {
+            write_run();
+            escape_code(code, markup);
+            i += length;
+            run = i;
+        } else {
+            i += length;
+        }
+    }
+    write_run();
+    return *this;
+}
+
+// A control byte shows as its control picture (U+2400 and up), any other byte as \xHH.
+void Html::escape_byte(unsigned char byte, const char* why, bool markup) {
+    char title[64];
+    std::snprintf(title, sizeof title, "<span class=esc title=\"byte 0x%02X%s\">", byte, why);
+    if (markup) raw(title);
+    if (markup && (byte < 0x20 || byte == 0x7F)) {
+        unsigned picture = byte == 0x7F ? 0x21 : byte;
+        char glyph[4] = {'\xE2', '\x90', static_cast<char>(0x80 + picture), '\0'};
+        raw(glyph);
+    } else {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+        raw(shown);
+    }
+    if (markup) raw("</span>");
+}
+
+void Html::escape_code(std::uint32_t code, bool markup) {
+    char shown[96];
+    if (markup) {
+        std::snprintf(shown, sizeof shown, "<span class=esc title=\"U+%04X\">\\u%04X</span>",
+                      static_cast<unsigned>(code), static_cast<unsigned>(code));
+    } else {
+        std::snprintf(shown, sizeof shown, "\\u%04X", static_cast<unsigned>(code));
+    }
+    raw(shown);
+}
+
+constexpr std::string_view style = R"(<style>
+:root{color-scheme:light;--fn:#f6c1c1;--fn-edge:#c0392b;--var:#fde9a8;--var-edge:#b7791f}
+*{box-sizing:border-box}
+body{font:14px/1.45 system-ui,sans-serif;margin:0;color:#1d1d1f;display:grid;grid-template-columns:minmax(18em,26em) 1fr}
+body>aside{position:sticky;top:0;height:100vh;overflow:auto;padding:0 1em 2em 1.2em;background:#f7f7f9;border-right:1px solid #ddd}
+body>main{min-width:0;padding:0 1em 2em}
+body>header{grid-column:1/-1;padding:.6em 1.2em;background:#2d3142;color:#fff}
+h1{font-size:1.25em;margin:0}h2{font-size:1.05em;margin:1.2em 0 .4em}h3{font-size:.95em;margin:1em 0 .3em}
+@media (max-width:800px){body{display:block}body>aside{position:static;height:auto;border:0}}
+code,pre{font:13px/1.45 ui-monospace,"DejaVu Sans Mono",monospace}
+dl.summary{display:grid;grid-template-columns:max-content max-content;gap:.1em 1em;margin:.6em 0}
+dl.summary dt{color:#555}dl.summary dd{margin:0;font-weight:600}
+.legend span{padding:0 .4em;margin-right:.8em}
+.u-fn{background:var(--fn);box-shadow:inset 0 -2px var(--fn-edge)}
+.u-var{background:var(--var);outline:1px dashed var(--var-edge);outline-offset:-1px}
+ol.findings{padding-left:1.8em;margin:.3em 0}ol.findings li.fn::marker{color:var(--fn-edge)}
+ul.tree,ul.tree ul{list-style:none;padding-left:1.1em;margin:0}
+ul.tree summary{cursor:pointer}ul.tree li>a{margin-left:1.05em}
+ul.deadfns{margin:0;padding-left:1.8em}ul.deadfns a{text-decoration:line-through;color:var(--fn-edge)}
+div.src{overflow-x:auto;background:#fff;border-top:1px solid #ddd}
+.chunk{display:flex;width:max-content;min-width:100%;content-visibility:auto;contain-intrinsic-block-size:auto calc(var(--n) * 18.85px)}
+.chunk pre{margin:0;font:13px/1.45 ui-monospace,"DejaVu Sans Mono",monospace}
+pre.gutter{min-width:7ch;padding:0 1ch;text-align:right;color:#888;background:#f0f0f0;user-select:none}
+pre.code{padding-left:1ch;flex:1;tab-size:8;position:relative}
+.code .ln{scroll-margin-top:30vh}
+.code .ln:target::before{content:"";position:absolute;left:0;right:0;height:1.45em;background:#ffe06699;pointer-events:none}
+.esc{color:#fff;background:#6b5fb5;border-radius:2px;padding:0 1px}
+mark.err{background:#e74c3c;color:#fff;padding-right:.6em}
+p.error{color:#b00020;font-weight:600}
+#hide:checked~.src .u-fn,#hide:checked~.src .u-var{visibility:hidden}
+</style>
+)";
+
+void head(Html& html, std::string_view file_name, std::string_view what) {
+    html.raw("<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n")
+        .raw("<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+             "style-src 'unsafe-inline'\">\n")
+        .raw("<meta name=viewport content=\"width=device-width, initial-scale=1\">\n")
+        .raw("<title>")
+        .raw(what)
+        .raw(": ")
+        .attribute(file_name)
+        .raw("</title>\n")
+        .raw(style)
+        .raw("</head>\n<body>\n<header><h1>")
+        .raw(what)
+        .raw(": <code>")
+        .text(file_name)
+        .raw("</code></h1></header>\n");
+}
+
+bool before(Position a, Position b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+// A finding's part of the source: exactly the bytes that overwriting its range changes,
+// which is the range itself unless a line's part of it lies outside that line.
+struct Shade {
+    Position start;
+    Position end;
+    const Finding* finding;
+};
+
+class Lines {
+public:
+    explicit Lines(std::span<const std::string_view> lines) : lines_(lines) {}
+    std::int32_t count() const { return static_cast<std::int32_t>(lines_.size()); }
+    // 0 for a line that does not exist.
+    std::int32_t length(std::int32_t line) const {
+        if (line < 0 || line >= count()) return 0;
+        return static_cast<std::int32_t>(lines_[static_cast<std::size_t>(line)].size());
+    }
+    std::string_view at(std::int32_t line) const { return lines_[static_cast<std::size_t>(line)]; }
+    // A position moved into the text: a line that exists, a column within it.
+    Position clamp(Position at) const {
+        Position inside;
+        inside.line = std::clamp(at.line, 0, count() - 1);
+        inside.column = std::clamp(at.column, 0, length(inside.line));
+        return inside;
+    }
+    // Whether overwriting columns [from, to) of the line changes anything.
+    bool changes(std::int32_t line, std::int32_t from, std::int32_t to) const {
+        return line >= 0 && line < count() && 0 <= from && from < to && to <= length(line);
+    }
+
+private:
+    std::span<const std::string_view> lines_;
+};
+
+Shade shade_of(const Finding& finding, const Lines& lines) {
+    Position start = finding.start;
+    Position end = finding.end;
+    Shade shade{lines.clamp(start), lines.clamp(start), &finding};
+    if (start.line == end.line) {
+        if (lines.changes(start.line, start.column, end.column)) {
+            shade.start = start;
+            shade.end = end;
+        }
+        return shade;
+    }
+    Position first = start;
+    if (!lines.changes(start.line, start.column, lines.length(start.line))) {
+        first = {start.line + 1, 0};
+    }
+    Position last = end;
+    if (!lines.changes(end.line, 0, end.column)) {
+        last.line = end.line - 1;
+        last.column = lines.length(last.line);
+    }
+    first = lines.clamp(first);
+    last = lines.clamp(last);
+    if (before(first, last)) {
+        shade.start = first;
+        shade.end = last;
+    }
+    return shade;
+}
+
+// The shades in source order, cut so that none overlaps another (the ranges of neighbouring
+// declarators do overlap): a byte belongs to the finding whose range starts first.
+std::vector<Shade> shades_of(std::span<const Finding> findings, const Lines& lines) {
+    std::vector<Shade> shades;
+    if (lines.count() == 0) return shades;
+    shades.reserve(findings.size());
+    for (const Finding& finding : findings) shades.push_back(shade_of(finding, lines));
+    std::stable_sort(shades.begin(), shades.end(), [](const Shade& a, const Shade& b) {
+        return before(a.finding->start, b.finding->start);
+    });
+    Position reached{0, 0};
+    for (Shade& shade : shades) {
+        if (before(shade.start, reached)) shade.start = reached;
+        if (before(shade.end, shade.start)) shade.end = shade.start;
+        reached = shade.end;
+    }
+    return shades;
+}
+
+bool is_function(const Finding& finding) { return finding.kind == FindingKind::unused_function; }
+
+struct Summary {
+    std::int64_t functions = 0;
+    std::int64_t variables = 0;
+    std::int64_t bytes = 0;
+    std::int64_t bytes_cut = 0;
+    std::int64_t lines_cut = 0;
+};
+
+// A line counts as cut when every byte of it is cut, or when it is empty and lies inside
+// a cut range.
+Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
+    Summary summary;
+    for (std::int32_t line = 0; line < lines.count(); ++line) summary.bytes += lines.length(line);
+    std::int32_t current = -1;
+    std::int64_t covered = 0;
+    bool inside = false;
+    auto finish = [&] {
+        if (current >= 0 && covered == lines.length(current) && (covered > 0 || inside)) {
+            ++summary.lines_cut;
+        }
+    };
+    for (const Shade& shade : shades) {
+        if (is_function(*shade.finding)) {
+            ++summary.functions;
+        } else {
+            ++summary.variables;
+        }
+        for (std::int32_t line = shade.start.line; line <= shade.end.line; ++line) {
+            std::int32_t from = line == shade.start.line ? shade.start.column : 0;
+            std::int32_t to = line == shade.end.line ? shade.end.column : lines.length(line);
+            if (line != current) {
+                finish();
+                current = line;
+                covered = 0;
+                inside = false;
+            }
+            covered += to - from;
+            summary.bytes_cut += to - from;
+            inside = inside || (line != shade.start.line && line != shade.end.line);
+        }
+    }
+    finish();
+    return summary;
+}
+
+void write_summary(Html& html, const Summary& summary, std::int32_t line_count) {
+    std::int64_t tenths =
+        summary.bytes == 0 ? 0 : (summary.bytes_cut * 1000 + summary.bytes / 2) / summary.bytes;
+    char share[32];
+    std::snprintf(share, sizeof share, "%lld.%lld %%", static_cast<long long>(tenths / 10),
+                  static_cast<long long>(tenths % 10));
+    html.raw("<dl class=summary>\n<dt>Unused functions</dt><dd id=unused-functions>")
+        .number(summary.functions)
+        .raw("</dd>\n<dt>Unused variables</dt><dd id=unused-variables>")
+        .number(summary.variables)
+        .raw("</dd>\n<dt>Bytes cut</dt><dd id=bytes-cut>")
+        .number(summary.bytes_cut)
+        .raw("</dd><dt>of bytes</dt><dd>")
+        .number(summary.bytes)
+        .raw("</dd>\n<dt>Lines cut</dt><dd id=lines-cut>")
+        .number(summary.lines_cut)
+        .raw("</dd><dt>of lines</dt><dd>")
+        .number(line_count)
+        .raw("</dd>\n<dt>Dead share of the file</dt><dd id=dead-share>")
+        .raw(share)
+        .raw("</dd>\n</dl>\n");
+}
+
+const char* kind_class(const Finding& finding) { return is_function(finding) ? "u-fn" : "u-var"; }
+
+void write_findings(Html& html, const std::vector<Shade>& shades) {
+    html.raw("<h2 id=findings>Findings</h2>\n");
+    if (shades.empty()) {
+        html.raw("<p>Nothing is unused.</p>\n");
+        return;
+    }
+    html.raw("<ol class=findings>\n");
+    std::int64_t index = 0;
+    for (const Shade& shade : shades) {
+        const Finding& finding = *shade.finding;
+        html.raw("<li class=")
+            .raw(is_function(finding) ? "fn" : "var")
+            .raw("><a href=\"#L")
+            .number(std::int64_t{finding.start.line} + 1)
+            .raw("\">line ")
+            .number(std::int64_t{finding.start.line} + 1)
+            .raw(", column ")
+            .number(std::int64_t{finding.start.column} + 1)
+            .raw("</a>: <a class=")
+            .raw(kind_class(finding))
+            .raw(" href=\"#u")
+            .number(++index)
+            .raw("\">")
+            .text(describe(finding))
+            .raw("</a></li>\n");
+    }
+    html.raw("</ol>\n");
+}
+
+void function_link(Html& html, const Scope& function) {
+    html.raw("<a class=fn href=\"#L")
+        .number(std::int64_t{function.start.line} + 1)
+        .raw("\">")
+        .text(function.name.view())
+        .raw("</a>");
+}
+
+// Each live function once, below the function that reaches it first on a shortest chain
+// from main. Written with its own stack: chains may be long.
+void write_tree(Html& html, const Page& page) {
+    html.raw("<h2 id=calls>Call tree from main</h2>\n");
+    const CallRecord& calls = *page.calls;
+    if (calls.main() == nullptr) {
+        html.raw("<p>There is no function <code>main</code>: nothing can run.</p>\n");
+    } else {
+        html.raw("<ul class=tree id=calltree>\n");
+        struct Frame {
+            const Scope* function;
+            std::size_t next;
+        };
+        std::vector<Frame> stack;
+        auto open = [&](const Scope& function) {
+            const std::vector<Scope*>& callees = calls.callees(function);
+            if (callees.empty()) {
+                html.raw("<li>");
+                function_link(html, function);
+                html.raw("</li>\n");
+                return;
+            }
+            html.raw(stack.size() < 3 ? "<li><details open><summary>" : "<li><details><summary>");
+            function_link(html, function);
+            html.raw("</summary>\n<ul>\n");
+            stack.push_back({&function, 0});
+        };
+        open(*calls.main());
+        while (!stack.empty()) {
+            Frame& frame = stack.back();
+            const std::vector<Scope*>& callees = calls.callees(*frame.function);
+            if (frame.next < callees.size()) {
+                open(*callees[frame.next++]);
+            } else {
+                html.raw("</ul></details></li>\n");
+                stack.pop_back();
+            }
+        }
+        html.raw("</ul>\n");
+    }
+    // A function is live when the marking reached it; any that the walk from main did not
+    // meet is still listed, so that the tree and the findings never disagree.
+    std::vector<const Scope*> dead;
+    std::vector<const Scope*> elsewhere;
+    page.global->children.for_each([&](const Scope* function) {
+        if (function->name.length() == 0) return;
+        if (!function->executed) {
+            dead.push_back(function);
+        } else if (function != calls.main() && calls.caller(*function) == nullptr) {
+            elsewhere.push_back(function);
+        }
+    });
+    if (!elsewhere.empty()) {
+        html.raw("<h3>Live, reached other than by calls from main</h3>\n<ul class=tree id=elsewhere>\n");
+        for (const Scope* function : elsewhere) {
+            html.raw("<li>");
+            function_link(html, *function);
+            html.raw("</li>\n");
+        }
+        html.raw("</ul>\n");
+    }
+    html.raw("<h3>Unused functions</h3>\n");
+    if (dead.empty()) {
+        html.raw("<p>None.</p>\n");
+        return;
+    }
+    html.raw("<ul class=deadfns id=deadfns>\n");
+    for (const Scope* function : dead) {
+        html.raw("<li>");
+        function_link(html, *function);
+        html.raw("</li>\n");
+    }
+    html.raw("</ul>\n");
+}
+
+void write_warnings(Html& html, std::string_view warnings) {
+    if (warnings.empty()) return;
+    std::int64_t count = std::count(warnings.begin(), warnings.end(), '\n');
+    html.raw("<details class=warnings><summary>")
+        .number(count)
+        .raw(count == 1 ? " warning" : " warnings")
+        .raw(" (names that match no declaration)</summary>\n<pre>")
+        .text(warnings)
+        .raw("</pre></details>\n");
+}
+
+// The source goes in chunks of about this many lines, each laid out only when it comes into
+// view: a page of a large file then opens about as fast as its text alone.
+constexpr std::int32_t chunk_lines = 256;
+
+// An anchor for the lines that the findings and the call tree link to.
+void line_anchor(Html& html, std::int32_t line) {
+    html.raw("<span class=ln id=L").number(std::int64_t{line} + 1).raw("></span>");
+}
+
+// Opens a chunk of lines [first, last]: its line numbers, then its code.
+void open_chunk(Html& html, std::int32_t first, std::int32_t last) {
+    // A line end right after <pre> is dropped by every HTML parser: one is given to it, so
+    // that an empty first line is kept.
+    html.raw("<div class=chunk style=\"--n:").number(last - first + 1).raw("\"><pre class=gutter>\n");
+    for (std::int32_t line = first; line <= last; ++line) {
+        html.number(std::int64_t{line} + 1).raw("\n");
+    }
+    html.raw("</pre><pre class=code>\n");
+}
+
+void close_chunk(Html& html) { html.raw("</pre></div>"); }
+
+class SourceWriter {
+public:
+    SourceWriter(Html& html, const Lines& lines, const std::vector<Shade>& shades,
+                 const std::vector<bool>& anchored)
+        : html_(html), lines_(lines), shades_(shades), anchored_(anchored) {}
+
+    void write() {
+        for (std::int32_t first = 0; first < lines_.count();) {
+            std::int32_t last = chunk_end(first);
+            open_chunk(html_, first, last);
+            for (std::int32_t line = first; line <= last; ++line) write_line(line);
+            close_chunk(html_);
+            first = last + 1;
+        }
+    }
+
+private:
+    // The last line of the chunk that starts at `first`: a shaded range never crosses from
+    // one chunk to the next, so each range stays one element.
+    std::int32_t chunk_end(std::int32_t first) {
+        std::int32_t last = std::min(first + chunk_lines - 1, lines_.count() - 1);
+        for (;;) {
+            while (spanning_ < shades_.size() && shades_[spanning_].end.line <= last) ++spanning_;
+            if (spanning_ == shades_.size() || shades_[spanning_].start.line > last) return last;
+            last = shades_[spanning_].end.line;
+        }
+    }
+
+    void write_line(std::int32_t line) {
+        std::string_view text = lines_.at(line);
+        if (anchored_[static_cast<std::size_t>(line)]) line_anchor(html_, line);
+        std::int32_t column = 0;
+        auto write_to = [&](std::int32_t to) {
+            html_.text(text.substr(static_cast<std::size_t>(column),
+                                   static_cast<std::size_t>(to - column)));
+            column = to;
+        };
+        for (;;) {
+            if (open_) {
+                const Shade& shade = shades_[next_];
+                if (shade.end.line != line) break;
+                write_to(shade.end.column);
+                html_.raw("</span>");
+                open_ = false;
+                ++next_;
+            } else if (next_ < shades_.size() && shades_[next_].start.line == line) {
+                const Shade& shade = shades_[next_];
+                write_to(shade.start.column);
+                html_.raw("<span class=")
+                    .raw(kind_class(*shade.finding))
+                    .raw(" id=u")
+                    .number(static_cast<std::int64_t>(next_) + 1)
+                    .raw(" title=\"")
+                    .attribute(describe(*shade.finding))
+                    .raw("\">");
+                open_ = true;
+            } else {
+                break;
+            }
+        }
+        write_to(lines_.length(line));
+        html_.raw("\n");
+    }
+
+    Html& html_;
+    const Lines& lines_;
+    const std::vector<Shade>& shades_;
+    const std::vector<bool>& anchored_;
+    std::size_t next_ = 0;      // the shade to open or close next
+    bool open_ = false;
+    std::size_t spanning_ = 0;  // the first shade that may cross the end of a chunk
+};
+
+void write_source(Html& html, const Page& page, const Lines& lines,
+                  const std::vector<Shade>& shades) {
+    std::vector<bool> anchored(static_cast<std::size_t>(lines.count()), false);
+    auto anchor = [&](Position at) {
+        if (lines.count() > 0) anchored[static_cast<std::size_t>(lines.clamp(at).line)] = true;
+    };
+    for (const Shade& shade : shades) anchor(shade.finding->start);
+    page.global->children.for_each([&](const Scope* function) { anchor(function->start); });
+    html.raw("<h2 id=source>Source</h2>\n<input type=checkbox id=hide> <label for=hide>Hide "
+             "unused code</label>\n<div class=src>");
+    SourceWriter(html, lines, shades, anchored).write();
+    html.raw("</div>\n");
+}
+
+}  // namespace
+
+void write_page(const Page& page, TextSink& out) {
+    Html html(out);
+    Lines lines(page.lines);
+    std::vector<Shade> shades = shades_of(page.findings, lines);
+    head(html, page.file_name, "Unused code");
+    html.raw("<aside>\n<h2>Summary</h2>\n");
+    write_summary(html, summarize(shades, lines), lines.count());
+    html.raw("<p class=legend><span class=u-fn>unused function</span><span class=u-var>unused "
+             "variable</span></p>\n");
+    write_findings(html, shades);
+    write_tree(html, page);
+    write_warnings(html, page.warnings);
+    html.raw("</aside>\n<main>\n");
+    write_source(html, page, lines, shades);
+    html.raw("</main>\n</body>\n</html>\n");
+    html.flush();
+}
+
+void write_error_page(const ErrorPage& page, TextSink& out) {
+    Html html(out);
+    Lines lines(page.lines);
+    head(html, page.file_name, "Error");
+    html.raw("<aside>\n<h2>Error</h2>\n<p class=error><a href=\"#error\">")
+        .text(page.message)
+        .raw("</a></p>\n</aside>\n<main>\n<h2 id=source>Source up to the error</h2>\n"
+             "<div class=src>");
+    Position where = lines.count() > 0 ? lines.clamp(page.where) : Position{0, 0};
+    open_chunk(html, 0, where.line);
+    for (std::int32_t line = 0; line < lines.count() && line <= where.line; ++line) {
+        std::string_view text = lines.at(line);
+        if (line != where.line) {
+            html.text(text).raw("\n");
+            continue;
+        }
+        auto split = static_cast<std::size_t>(where.column);
+        line_anchor(html, line);
+        html.text(text.substr(0, split))
+            .raw("<mark class=err id=error title=\"")
+            .attribute(page.message)
+            .raw("\">")
+            .text(text.substr(split))
+            .raw("</mark>\n");
+    }
+    if (lines.count() == 0) {
+        html.raw("<mark class=err id=error title=\"").attribute(page.message).raw("\"></mark>");
+    }
+    close_chunk(html);
+    html.raw("</div>\n<p class=error>").text(page.message).raw("</p>\n</main>\n</body>\n</html>\n");
+    html.flush();
+}
+
+}  // namespace cullsrc

@@ -1,0 +1,45 @@
+#pragma once
+// The HTML report: one self-contained page (no script, no external file) that shows the
+// source with its unused ranges shaded, the findings, and the call tree from main. The
+// source is untrusted: every byte reaches the page escaped, and bytes that would be
+// invisible or misleading are shown as visible escapes.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "lexer/position.h"
+#include "report/finding.h"
+
+namespace cullsrc {
+
+class CallRecord;
+class Scope;
+class TextSink;
+
+struct Page {
+    std::string_view file_name;
+    // The source lines as read, before any range is overwritten.
+    std::span<const std::string_view> lines;
+    // In report order; the page lists them in source order.
+    std::span<const Finding> findings;
+    Scope* global = nullptr;
+    const CallRecord* calls = nullptr;
+    // What the marking warned about, one warning a line.
+    std::string_view warnings;
+};
+
+// A run that stopped at a lexical or syntax error.
+struct ErrorPage {
+    std::string_view file_name;
+    // The lines read before the error, the last one possibly incomplete.
+    std::span<const std::string_view> lines;
+    Position where;  // 0-based
+    std::string_view message;
+};
+
+// Both write the whole page in one pass over the lines, in time linear in the source.
+void write_page(const Page& page, TextSink& out);
+void write_error_page(const ErrorPage& page, TextSink& out);
+
+}  // namespace cullsrc

@@ -1,0 +1,29 @@
+#pragma once
+// --why=NAME: instead of a report, the one line that says what keeps NAME alive.
+
+#include <string>
+
+#include "analysis/call_record.h"
+#include "report/report_sink.h"
+
+namespace cullsrc {
+
+class TextSink;
+
+class WhyReport : public ReportSink {
+public:
+    WhyReport(TextSink& console, std::string_view name) : console_(console), name_(name) {}
+
+    CallRecord* call_record() override { return &calls_; }
+    void unresolved(std::string_view, std::string_view) override {}
+    void analysed(Scope& global, const StringList& lines) override;
+    void unused(const Finding&) override {}
+    void failed(const Failure& failure, const StringList* lines) override;
+
+private:
+    TextSink& console_;
+    std::string name_;
+    CallRecord calls_;
+};
+
+}  // namespace cullsrc

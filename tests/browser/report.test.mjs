@@ -1,0 +1,322 @@
+// The HTML report in a real browser: Debian's Chromium driven by playwright-core.
+// Expected values come from the tool's other outputs (the text report's ranges, the copy's
+// 0xFE bytes, the scope dump) and from the test inputs themselves, never from the page.
+//
+// Environment: CULLSRC (the tool), CULLSRC_GEN (the input generator), ARTIFACTS (where the
+// pages and the screenshot are kept).
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const cases = path.join(here, 'cases');
+const exe = process.env.CULLSRC;
+const gen = process.env.CULLSRC_GEN;
+const artifacts = process.env.ARTIFACTS ?? fs.mkdtempSync(path.join(os.tmpdir(), 'cullsrc-browser-'));
+const chromiumFlags = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+let browser;
+
+before(async () => {
+  assert.ok(exe && fs.existsSync(exe), 'CULLSRC must name the built tool');
+  fs.mkdirSync(artifacts, { recursive: true });
+  // Fails (never skips) when the browser cannot be started.
+  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: chromiumFlags });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+function run(args, cwd) {
+  const result = spawnSync(exe, args, { cwd, maxBuffer: 1 << 30 });
+  assert.equal(result.stderr.length, 0, `standard error: ${result.stderr}`);
+  return result;
+}
+
+// The text report of an input: its findings (ranges as printed, 0-based), the dump's
+// function headers, and the copy.
+function textReport(input) {
+  const copy = path.join(artifacts, path.basename(input) + '.copy');
+  const result = run([input, copy], path.dirname(input));
+  assert.equal(result.status, 0, result.stdout.toString());
+  const findings = [];
+  const live = [];
+  const dead = [];
+  for (const line of result.stdout.toString('latin1').split('\n')) {
+    const unused = /^unused (variable|function): (\w+) from \((\d+),(\d+)\) to \((\d+),(\d+)\)$/.exec(line);
+    if (unused) {
+      const [, kind, name, sl, sc, el, ec] = unused;
+      findings.push({ kind, name, start: [+sl, +sc], end: [+el, +ec] });
+    }
+    // Function scopes are the children of the global scope: indented by two spaces.
+    const header = /^ {2}CONTEXT (\w+) (EXECUTED|NOT EXECUTED) \{$/.exec(line);
+    if (header) (header[2] === 'EXECUTED' ? live : dead).push(header[1]);
+  }
+  findings.sort((a, b) => a.start[0] - b.start[0] || a.start[1] - b.start[1]);
+  return { findings, live, dead, copy: fs.readFileSync(copy) };
+}
+
+// The bytes that overwriting a range changes, line by line: a line's part is overwritten
+// only when it is a non-empty span within that line. Lines of an LF-only input.
+function cutText(lines, { start: [sl, sc], end: [el, ec] }) {
+  const part = (line, from, to) =>
+    0 <= from && from < to && to <= lines[line].length ? lines[line].slice(from, to) : '';
+  if (sl === el) return part(sl, sc, ec);
+  let text = part(sl, sc, lines[sl].length);
+  for (let line = sl + 1; line < el; line++) text += part(line, 0, lines[line].length);
+  return text + part(el, 0, ec);
+}
+
+// Writes the page of an input into the artifacts and returns its path.
+function makePage(input, name = path.basename(input, '.cpp'), expectedStatus = 0) {
+  const result = run(['--report=html', path.basename(input)], path.dirname(input));
+  assert.equal(result.status, expectedStatus);
+  const page = path.join(artifacts, name + '.html');
+  fs.writeFileSync(page, result.stdout);
+  return page;
+}
+
+// Opens a page with watchers for what must never happen: dialogs, requests to anything but
+// the page itself, script errors.
+async function open(file, viewport = { width: 1280, height: 800 }) {
+  const page = await browser.newPage({ viewport });
+  const url = pathToFileURL(file).href;
+  const seen = { dialogs: [], requests: [], errors: [] };
+  page.on('dialog', (dialog) => {
+    seen.dialogs.push(dialog.message());
+    dialog.dismiss().catch(() => {});
+  });
+  page.on('request', (request) => {
+    if (request.url() !== url) seen.requests.push(request.url());
+  });
+  page.on('pageerror', (error) => seen.errors.push(String(error)));
+  await page.goto(url, { waitUntil: 'load', timeout: 180_000 });
+  return { page, seen };
+}
+
+// The source as the page shows it, without the line numbers.
+const codeText = (page) =>
+  page.$$eval('.src pre.code', (parts) => parts.map((part) => part.textContent).join(''));
+
+const shadesOf = (page) =>
+  page.$$eval('.src .u-fn, .src .u-var', (spans) =>
+    spans.map((span) => ({
+      kind: span.classList.contains('u-fn') ? 'function' : 'variable',
+      title: span.title,
+      id: span.id,
+      text: span.textContent,
+    })));
+
+test('every finding is one shaded range holding exactly its cut bytes', async () => {
+  for (const name of ['report.cpp', 'script_injection.cpp', 'shortest.cpp']) {
+    const input = path.join(cases, name);
+    const source = fs.readFileSync(input, 'latin1');
+    const lines = source.split('\n');
+    const { findings, copy } = textReport(input);
+    const { page } = await open(makePage(input));
+    const shades = await shadesOf(page);
+    assert.equal(shades.length, findings.length, name);
+    assert.equal(await page.locator('ol.findings > li').count(), findings.length, name);
+    let cutBytes = 0;
+    findings.forEach((finding, i) => {
+      const expected = cutText(lines, finding);
+      cutBytes += expected.length;
+      assert.equal(shades[i].kind, finding.kind, `${name}: ${finding.name}`);
+      assert.equal(shades[i].title, `unused ${finding.kind} '${finding.name}'`);
+      assert.equal(shades[i].text.replaceAll('\n', ''), expected, `${name}: ${finding.name}`);
+    });
+    // The same bytes the copy overwrote.
+    assert.equal(cutBytes, copy.filter((byte) => byte === 0xfe).length, name);
+    assert.equal(await page.textContent('#bytes-cut'), String(cutBytes));
+    // The source is shown whole and unchanged (the kept text ends with the text after the
+    // last line end, here an empty line).
+    assert.equal(await codeText(page), source + '\n', name);
+    await page.close();
+  }
+});
+
+test('overlapping declarator ranges share their bytes without losing any', async () => {
+  const input = path.join(artifacts, 'overlap.cpp');
+  fs.writeFileSync(input, 'int a, b = 3, c;\nint main() { int u, v; return 0; }\n');
+  const lines = fs.readFileSync(input, 'latin1').split('\n');
+  const { findings, copy } = textReport(input);
+  const { page } = await open(makePage(input));
+  const shades = await shadesOf(page);
+  assert.equal(shades.length, findings.length);
+  // Each byte is shaded once, in source order: the shaded text is the union of the cuts.
+  const marked = [...copy].map((byte) => byte === 0xfe);
+  let offset = 0;
+  let union = '';
+  for (const line of lines) {
+    for (let i = 0; i < line.length; i++) if (marked[offset + i]) union += line[i];
+    offset += line.length + 1;
+  }
+  assert.equal(shades.map((shade) => shade.text).join(''), union);
+  for (const finding of findings) assert.ok(cutText(lines, finding).length > 0);
+  await page.close();
+});
+
+test('each finding link scrolls its line into view', async () => {
+  const input = path.join(cases, 'report.cpp');
+  const { findings } = textReport(input);
+  const { page } = await open(makePage(input), { width: 1000, height: 400 });
+  const links = page.locator('ol.findings > li > a:first-child');
+  assert.equal(await links.count(), findings.length);
+  for (let i = 0; i < findings.length; i++) {
+    const line = findings[i].start[0] + 1;
+    assert.equal(await links.nth(i).getAttribute('href'), `#L${line}`);
+    await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    await links.nth(i).click();
+    await page.waitForFunction((hash) => location.hash === hash, `#L${line}`);
+    const box = await page.evaluate((id) => {
+      const rect = document.getElementById(id).getBoundingClientRect();
+      return { top: rect.top, bottom: rect.bottom, height: innerHeight };
+    }, `L${line}`);
+    assert.ok(box.top >= -1 && box.bottom <= box.height + 1, `line ${line}: ${JSON.stringify(box)}`);
+  }
+  await page.close();
+});
+
+test('the call tree lists exactly the live functions, each once, dead ones apart', async () => {
+  for (const name of ['report.cpp', 'shortest.cpp', 'script_injection.cpp']) {
+    const input = path.join(cases, name);
+    const { live, dead } = textReport(input);
+    const { page } = await open(makePage(input));
+    const tree = await page.$$eval('#calltree a.fn', (links) => links.map((a) => a.textContent));
+    assert.deepEqual([...tree].sort(), [...live].sort(), name);
+    const listed = await page.$$eval('#deadfns a.fn', (links) => links.map((a) => a.textContent));
+    assert.deepEqual(listed.sort(), [...dead].sort(), name);
+    await page.close();
+  }
+});
+
+test('the call tree hangs each function below its caller on a shortest chain', async () => {
+  // main calls a and c; a calls b; b calls c: c is one call from main, b two.
+  const { page } = await open(makePage(path.join(cases, 'shortest.cpp')));
+  const parents = await page.$$eval('#calltree a.fn', (links) =>
+    Object.fromEntries(links.map((a) => {
+      const outer = a.closest('li').parentElement.closest('li');
+      return [a.textContent, outer ? outer.querySelector('a.fn').textContent : null];
+    })));
+  assert.deepEqual(parents, { main: null, a: 'main', c: 'main', b: 'a' });
+  await page.close();
+});
+
+test('a page is readable without JavaScript', async () => {
+  const context = await browser.newContext({ javaScriptEnabled: false });
+  const page = await context.newPage();
+  await page.goto(pathToFileURL(makePage(path.join(cases, 'report.cpp'))).href);
+  assert.ok(await page.locator('.src .u-fn').first().isVisible());
+  assert.ok(await page.locator('#calltree').isVisible());
+  // The "hide unused code" toggle is CSS only.
+  await page.check('#hide');
+  assert.equal(await page.locator('.src .u-fn').first().isVisible(), false);
+  await context.close();
+});
+
+test('markup in the source is shown as text and runs nothing', async () => {
+  for (const [name, status] of [['script_injection.cpp', 0], ['syntax_error.cpp', 1]]) {
+    const input = path.join(cases, name);
+    const { page, seen } = await open(makePage(input, undefined, status));
+    assert.equal(await page.evaluate(() => typeof window.__pwned), 'undefined', name);
+    assert.deepEqual(seen.dialogs, [], name);
+    assert.deepEqual(seen.requests, [], name);
+    assert.deepEqual(seen.errors, [], name);
+    const elements = await page.$$eval('script, img, svg, iframe, a[href^="javascript"]', (all) => all.length);
+    assert.equal(elements, 0, name);
+    // Every source line that was read is on the page as text.
+    const shown = await codeText(page);
+    for (const line of fs.readFileSync(input, 'utf8').split('\n').slice(0, 3)) {
+      assert.ok(shown.includes(line), `${name}: ${line}`);
+    }
+    await page.close();
+  }
+});
+
+test('NUL, 0xFE, bytes that are not UTF-8, bidi controls and CR LF show as harmless text', async () => {
+  const input = path.join(artifacts, 'odd_bytes.cpp');
+  const bytes = Buffer.concat([
+    Buffer.from('int main() { return 0; }\r\n'),
+    Buffer.from('/* nul:'), Buffer.from([0x00]), Buffer.from(' fe:'), Buffer.from([0xfe]),
+    Buffer.from(' ff:'), Buffer.from([0xff]), Buffer.from(' bad:'), Buffer.from([0xc3, 0x28]),
+    Buffer.from(' overlong:'), Buffer.from([0xc0, 0xaf]), Buffer.from(' surrogate:'),
+    Buffer.from([0xed, 0xa0, 0x80]), Buffer.from(' ok: é → */\r\n'),
+    Buffer.from('/* bidi: \u202e}; return 1; /* \u202c zero width:\u200b: */\n'),
+    Buffer.from('int dead_after_crlf;\r\n'),
+  ]);
+  fs.writeFileSync(input, bytes);
+  const { findings } = textReport(input);
+  const { page, seen } = await open(makePage(input));
+  assert.equal(await page.evaluate(() => document.characterSet), 'UTF-8');
+  assert.deepEqual(seen.errors, []);
+  const shown = await codeText(page);
+  for (const hidden of ['\u0000', '\u202e', '\u202c', '\u200b', '\r', '\ufffd']) {
+    assert.ok(!shown.includes(hidden), `U+${hidden.codePointAt(0).toString(16)} reached the page`);
+  }
+  for (const visible of ['nul:\u2400', 'fe:\\xFE', 'ff:\\xFF', 'bad:\\xC3(', 'overlong:\\xC0\\xAF',
+    'surrogate:\\xED\\xA0\\x80', 'ok: é →', 'bidi: \\u202E}', '\\u202C', 'width:\\u200B:']) {
+    assert.ok(shown.includes(visible), `missing ${visible}`);
+  }
+  const shades = await shadesOf(page);
+  assert.equal(shades.length, findings.length);
+  assert.deepEqual(shades.map((shade) => shade.title),
+    findings.map((finding) => `unused ${finding.kind} '${finding.name}'`));
+  await page.close();
+});
+
+test('a syntax error gives a page with the source up to the error, marked there', async () => {
+  const input = path.join(cases, 'syntax_error.cpp');
+  // "    5;" on line 5: a statement may not begin with a literal.
+  const { page } = await open(makePage(input, 'syntax_error', 1));
+  assert.match(await page.textContent('aside p.error'), /^Syntax error at line 5, character \d+: /);
+  const mark = await page.evaluate(() => {
+    const code = document.querySelector('.src pre.code');
+    const range = document.createRange();
+    range.setStart(code, 0);
+    range.setEndBefore(document.getElementById('error'));
+    const lineBreaks = (text) => text.split('\n').length - 1;
+    return { line: lineBreaks(range.toString()) + 1, lines: lineBreaks(code.textContent) };
+  });
+  // Lines 1 to 5 are shown, the error on line 5.
+  assert.deepEqual(mark, { line: 5, lines: 5 });
+  await page.close();
+});
+
+test('the page of a 2 MB source loads', async () => {
+  assert.ok(gen && fs.existsSync(gen), 'CULLSRC_GEN must name the input generator');
+  const input = path.join(artifacts, 'two_mb.cpp');
+  const made = spawnSync(gen, ['realistic', '2000000', '--input', input]);
+  assert.equal(made.status, 0, made.stderr.toString());
+  const { findings, copy } = textReport(input);
+  const file = makePage(input);
+  const started = Date.now();
+  const { page, seen } = await open(file);
+  const loaded = Date.now() - started;
+  assert.deepEqual(seen.errors, []);
+  assert.equal(await page.locator('.src .u-fn, .src .u-var').count(), findings.length);
+  const lineCount = copy.filter((byte) => byte === 0x0a).length;
+  assert.equal((await codeText(page)).split('\n').length - 1, lineCount);
+  test.diagnostic?.(`2 MB source: page ${fs.statSync(file).size} bytes, loaded in ${loaded} ms`);
+  console.log(`2 MB source: page of ${fs.statSync(file).size} bytes loaded in ${loaded} ms`);
+  await page.close();
+});
+
+test('screenshot of a page', async () => {
+  const { page } = await open(makePage(path.join(cases, 'report.cpp')), { width: 1280, height: 860 });
+  await page.locator('#L12').scrollIntoViewIfNeeded();
+  const shot = path.join(artifacts, 'report.png');
+  await page.screenshot({ path: shot });
+  assert.ok(fs.statSync(shot).size > 10_000);
+  console.log(`screenshot: ${shot}`);
+  await page.close();
+});
