@@ -12,10 +12,12 @@ void CallRecord::settle(Scope& global) {
         pending.push_back({function, function});
     });
     while (!pending.empty()) {
-        auto [scope, function] = pending.back();
+        auto [scope, owner] = pending.back();
         pending.pop_back();
-        owner_[scope] = function;
-        scope->children.for_each([&](Scope* child) { pending.push_back({child, function}); });
+        owner_[scope] = owner;
+        scope->children.for_each([&, owner = owner](Scope* child) {
+            pending.push_back({child, owner});
+        });
     }
 
     // The calls grouped by calling function, each group in the order the marking met them,
