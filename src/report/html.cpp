@@ -335,7 +335,7 @@ struct Summary {
 };
 
 // A line counts as cut when every byte of it is cut, or when it is empty and lies inside
-// a cut range.
+// a cut range (the empty lines in and after a dead function's body, up to its end).
 Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
     Summary summary;
     for (std::int32_t line = 0; line < lines.count(); ++line) summary.bytes += lines.length(line);
@@ -347,6 +347,17 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
             ++summary.lines_cut;
         }
     };
+    auto add = [&](std::int32_t line, std::int64_t bytes, bool within) {
+        if (line != current) {
+            finish();
+            current = line;
+            covered = 0;
+            inside = false;
+        }
+        covered += bytes;
+        summary.bytes_cut += bytes;
+        inside = inside || within;
+    };
     for (const Shade& shade : shades) {
         if (is_function(*shade.finding)) {
             ++summary.functions;
@@ -356,15 +367,15 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
         for (std::int32_t line = shade.start.line; line <= shade.end.line; ++line) {
             std::int32_t from = line == shade.start.line ? shade.start.column : 0;
             std::int32_t to = line == shade.end.line ? shade.end.column : lines.length(line);
-            if (line != current) {
-                finish();
-                current = line;
-                covered = 0;
-                inside = false;
-            }
-            covered += to - from;
-            summary.bytes_cut += to - from;
-            inside = inside || (line != shade.start.line && line != shade.end.line);
+            // A line that the range runs past lies inside it.
+            bool runs_past = line != shade.start.line &&
+                             (line != shade.end.line || line < shade.finding->end.line);
+            add(line, to - from, runs_past);
+        }
+        // Lines of the range after the shade's last byte can only be empty ones.
+        std::int32_t range_end = std::min(shade.finding->end.line, lines.count());
+        for (std::int32_t line = shade.end.line + 1; line < range_end; ++line) {
+            if (lines.length(line) == 0) add(line, 0, true);
         }
     }
     finish();

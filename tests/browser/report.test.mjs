@@ -77,6 +77,19 @@ function cutText(lines, { start: [sl, sc], end: [el, ec] }) {
   return text + part(el, 0, ec);
 }
 
+// The lines that lie wholly inside some range (an empty one too, when the range runs past it).
+function linesCut(lines, findings) {
+  const cut = new Set();
+  for (const { start: [sl, sc], end: [el, ec] } of findings) {
+    for (let line = sl; line <= el; line++) {
+      const fromStart = line > sl || sc === 0;
+      const toEnd = line < el || (lines[line].length > 0 && ec === lines[line].length);
+      if (fromStart && toEnd) cut.add(line);
+    }
+  }
+  return cut.size;
+}
+
 // Writes the page of an input into the artifacts and returns its path.
 function makePage(input, name = path.basename(input, '.cpp'), expectedStatus = 0) {
   const result = run(['--report=html', path.basename(input)], path.dirname(input));
@@ -138,6 +151,10 @@ test('every finding is one shaded range holding exactly its cut bytes', async ()
     // The same bytes the copy overwrote.
     assert.equal(cutBytes, copy.filter((byte) => byte === 0xfe).length, name);
     assert.equal(await page.textContent('#bytes-cut'), String(cutBytes));
+    assert.equal(await page.textContent('#lines-cut'), String(linesCut(lines, findings)), name);
+    const count = (kind) => String(findings.filter((finding) => finding.kind === kind).length);
+    assert.equal(await page.textContent('#unused-functions'), count('function'));
+    assert.equal(await page.textContent('#unused-variables'), count('variable'));
     // The source is shown whole and unchanged (the kept text ends with the text after the
     // last line end, here an empty line).
     assert.equal(await codeText(page), source + '\n', name);
