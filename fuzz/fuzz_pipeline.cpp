@@ -9,6 +9,45 @@
 #include "driver/cull.h"
 #include "properties.h"
 
+namespace {
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points above
+// U+10FFFF).
+bool is_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            unsigned char low = 0x80;
+            unsigned char high = 0xBF;
+            if (k == 1 && lead == 0xE0) low = 0xA0;
+            if (k == 1 && lead == 0xED) high = 0x9F;
+            if (k == 1 && lead == 0xF0) low = 0x90;
+            if (k == 1 && lead == 0xF4) high = 0x8F;
+            if (next < low || next > high) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The HTML page shows the source as text: whatever the input holds, the page stays valid
+// UTF-8, holds no NUL, and no tag of the source reaches it.
+bool page_is_inert(std::string_view page) {
+    if (!is_utf8(page) || page.find('\0') != std::string_view::npos) return false;
+    std::string lower(page);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (std::string_view tag : {"<script", "<img", "<svg", "<iframe", "<object", "<embed"}) {
+        if (lower.find(tag) != std::string::npos) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view source(reinterpret_cast<const char*>(data), size);
     std::string console;
@@ -19,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!holds) __builtin_trap();
 
     // The report format changes what is printed, never the status or the copy.
-    for (std::string_view format : {"gcc", "sarif"}) {
+    for (std::string_view format : {"gcc", "sarif", "html"}) {
         cullsrc::Options options;
         options.report = format;
         std::string other_console;
@@ -28,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             other_output != output) {
             __builtin_trap();
         }
+        if (format == "html" && !page_is_inert(other_console)) __builtin_trap();
     }
     // A space fill puts a space exactly where the default cut a byte.
     cullsrc::Options spaced;
