@@ -159,20 +159,14 @@ Html& Html::escape(std::string_view bytes, bool markup) {
     return *this;
 }
 
-// A control byte shows as its control picture (U+2400 and up), any other byte as \xHH.
+// A byte shows as \xHH: control pictures (U+2400 and up) are missing from many fonts.
 void Html::escape_byte(unsigned char byte, const char* why, bool markup) {
     char title[64];
     std::snprintf(title, sizeof title, "<span class=esc title=\"byte 0x%02X%s\">", byte, why);
     if (markup) raw(title);
-    if (markup && (byte < 0x20 || byte == 0x7F)) {
-        unsigned picture = byte == 0x7F ? 0x21 : byte;
-        char glyph[4] = {'\xE2', '\x90', static_cast<char>(0x80 + picture), '\0'};
-        raw(glyph);
-    } else {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "\\x%02X", byte);
-        raw(shown);
-    }
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "\\x%02X", byte);
+    raw(shown);
     if (markup) raw("</span>");
 }
 

@@ -280,7 +280,7 @@ test('NUL, 0xFE, bytes that are not UTF-8, bidi controls and CR LF show as harml
   for (const hidden of ['\u0000', '\u202e', '\u202c', '\u200b', '\r', '\ufffd']) {
     assert.ok(!shown.includes(hidden), `U+${hidden.codePointAt(0).toString(16)} reached the page`);
   }
-  for (const visible of ['nul:\u2400', 'fe:\\xFE', 'ff:\\xFF', 'bad:\\xC3(', 'overlong:\\xC0\\xAF',
+  for (const visible of ['nul:\\x00', 'fe:\\xFE', 'ff:\\xFF', 'bad:\\xC3(', 'overlong:\\xC0\\xAF',
     'surrogate:\\xED\\xA0\\x80', 'ok: é →', 'bidi: \\u202E}', '\\u202C', 'width:\\u200B:']) {
     assert.ok(shown.includes(visible), `missing ${visible}`);
   }

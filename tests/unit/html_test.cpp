@@ -36,10 +36,9 @@ TEST(HtmlPage, ShowsEveryByteAsHarmlessText) {
     const Case cases[] = {
         {"markup", "</pre><script>x</script>", "&lt;/pre&gt;&lt;script&gt;x&lt;/script&gt;"},
         {"entities and quotes", "&amp; \"'", "&amp;amp; &quot;&#39;"},
-        {"NUL as its control picture", std::string("a\0b", 3),
-         "a<span class=esc title=\"byte 0x00\">\xe2\x90\x80</span>b"},
-        {"escape byte", "\x1b", "<span class=esc title=\"byte 0x1B\">\xe2\x90\x9b</span>"},
-        {"DEL", "\x7f", "<span class=esc title=\"byte 0x7F\">\xe2\x90\xa1</span>"},
+        {"NUL", std::string("a\0b", 3), "a<span class=esc title=\"byte 0x00\">\\x00</span>b"},
+        {"escape byte", "\x1b", "<span class=esc title=\"byte 0x1B\">\\x1B</span>"},
+        {"DEL", "\x7f", "<span class=esc title=\"byte 0x7F\">\\x7F</span>"},
         {"tab kept", "a\tb", "a\tb"},
         {"0xFE", "\xfe", invalid + "FE (not UTF-8)\">\\xFE</span>"},
         {"two and four bytes kept", "\xc3\xa9\xf0\x9f\x98\x80", "\xc3\xa9\xf0\x9f\x98\x80"},
