@@ -150,11 +150,8 @@ Variable* Marking::find_variable(Scope& scope, std::string_view name) {
 Variable* Marking::find_in(Scope& scope, std::string_view name) {
     std::int32_t count = scope.variables.size();
     if (count <= short_list) {
-        for (std::int32_t i = 0; i < count; ++i) {
-            Variable* variable = scope.variables.at(i);
-            if (variable->name.view() == name) return variable;
-        }
-        return nullptr;
+        return scope.variables.find_first(
+            [&](const Variable* variable) { return variable->name.view() == name; });
     }
     if (!scope.lookup) scope.lookup = std::make_unique<Scope::Lookup>();
     auto& index = scope.lookup->variables;

@@ -6,6 +6,7 @@
 #include "driver/run.h"
 #include "lexer/source.h"
 #include "report/formats.h"
+#include "support/region.h"
 #include "support/text_sink.h"
 
 namespace cullsrc {
@@ -14,6 +15,8 @@ int cull(std::string_view source, std::string& console, std::string& output,
          const Options& options) {
     const ReportFormat* format = find_report_format(options.report);
     if (format == nullptr) throw std::invalid_argument("unknown report format");
+    Region region;
+    RegionInUse region_in_use(region);
     Source input(source);
     StringSink console_sink(console);
     std::unique_ptr<ReportSink> report = format->make(ReportContext{console_sink, "input"});

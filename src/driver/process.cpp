@@ -4,6 +4,7 @@
 
 #include "parser/parser.h"
 #include "report/report_sink.h"
+#include "support/region.h"
 #include "support/stack_room.h"
 #include "support/text_sink.h"
 
@@ -15,7 +16,11 @@ std::int64_t Parser::process(TextSink& output, char fill) {
     // tell when to move on to more stack.
     with_stack_room([&] {
         auto global = std::make_unique<Scope>(nullptr);
-        parse_translation_unit(*global);
+        {
+            // What parsing allocates (lines, names) lives until the run is over.
+            RegionOpen parsing;
+            parse_translation_unit(*global);
+        }
         global->executed = true;
         global->resolve_function("main", report_);
         report_.analysed(*global, line_buffer().lines());

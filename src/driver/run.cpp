@@ -15,6 +15,7 @@
 #include "parser/parser.h"
 #include "report/formats.h"
 #include "report/why_report.h"
+#include "support/region.h"
 #include "support/text_sink.h"
 
 namespace cullsrc {
@@ -58,6 +59,9 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
         report.failed(file_failure("cannot open input file", input_path, EISDIR), nullptr);
         return 1;
     }
+    // Declared before the source, whose line text may come from it too.
+    Region region;
+    RegionInUse region_in_use(region);
     Source source(input.get());
     if (output_path == nullptr) {
         DiscardSink nowhere;

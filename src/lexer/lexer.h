@@ -23,16 +23,38 @@ struct LexerLimits {
     std::int32_t max_column = std::numeric_limits<std::int32_t>::max() - 32;
 };
 
-inline bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The character classes, one table row per byte: the scanner asks for every byte it reads.
+// The end of input (-1) belongs to no class.
+enum CharClass : unsigned char {
+    SPACE_CHAR = 1,
+    LINE_END_CHAR = 2,
+    IDENT_START_CHAR = 4,
+    DIGIT_CHAR = 8,
+    NUMBER_SUFFIX_CHAR = 16,
+};
+
+inline constexpr struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (int c : {' ', '\t', '\n', '\r'}) of[c] |= SPACE_CHAR;
+        for (int c : {'\n', '\r'}) of[c] |= LINE_END_CHAR;
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] |= IDENT_START_CHAR;
+        for (int c = 'a'; c <= 'z'; ++c) of[c] |= IDENT_START_CHAR;
+        of['_'] |= IDENT_START_CHAR;
+        for (int c = '0'; c <= '9'; ++c) of[c] |= DIGIT_CHAR;
+        for (int c : {'x', 'X', 'u', 'U', 'l', 'L'}) of[c] |= NUMBER_SUFFIX_CHAR;
+    }
+} char_classes;
+
+inline bool in_class(int c, unsigned classes) {
+    return c >= 0 && (char_classes.of[c & 255] & classes) != 0;
+}
+inline bool is_space(int c) { return in_class(c, SPACE_CHAR); }
 inline bool is_line_end(int c) { return c == '\n' || c == '\r'; }
-inline bool is_ident_start(int c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+inline bool is_ident_start(int c) { return in_class(c, IDENT_START_CHAR); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_number_suffix(int c) {
-    return c == 'x' || c == 'X' || c == 'u' || c == 'U' || c == 'l' || c == 'L';
-}
-inline bool is_ident_char(int c) { return is_ident_start(c) || is_digit(c); }
+inline bool is_number_suffix(int c) { return in_class(c, NUMBER_SUFFIX_CHAR); }
+inline bool is_ident_char(int c) { return in_class(c, IDENT_START_CHAR | DIGIT_CHAR); }
 
 class Lexer {
 public:

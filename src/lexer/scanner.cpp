@@ -50,11 +50,15 @@ constexpr std::array<TokenKind, 256> single_kinds = [] {
     return kinds;
 }();
 
+// The row of each first character, by one look-up: every operator token asks.
+constexpr std::array<const OperatorRow*, 256> operator_rows_by_first = [] {
+    std::array<const OperatorRow*, 256> rows{};
+    for (const OperatorRow& row : operator_rows) rows[static_cast<unsigned char>(row.first)] = &row;
+    return rows;
+}();
+
 const OperatorRow* operator_row(int c) {
-    for (const OperatorRow& row : operator_rows) {
-        if (row.first == c) return &row;
-    }
-    return nullptr;
+    return c < 0 ? nullptr : operator_rows_by_first[static_cast<unsigned>(c) & 255u];
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void Parser::scan_expression(Scope& scope) {
         switch (current_token()) {
         case IDENT:
             match(IDENT);
-            record_use(scope, previous_lexeme());
+            record_use(scope, previous_lexeme());  // a fresh copy, moved into its list
             continue;
         case SEMICOLON:
         case COMMA:
@@ -57,11 +57,11 @@ void Parser::scan_expression(Scope& scope) {
 }
 
 // An identifier followed by LPAR is a call, any other a reference.
-void Parser::record_use(Scope& scope, const String& name) {
+void Parser::record_use(Scope& scope, String&& name) {
     if (current_token() == LPAR) {
-        scope.add_call(name);
+        scope.add_call(std::move(name));
     } else {
-        scope.add_reference(name);
+        scope.add_reference(std::move(name));
     }
 }
 

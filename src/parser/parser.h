@@ -89,13 +89,13 @@ private:
     void parse_switch_statement(Scope& scope);
     void parse_case_clauses(Scope& scope);
     void parse_clause_statements(Scope& scope);
-    void parse_name_statement(Scope& scope, const String& name);
-    void parse_assignment_statement(Scope& scope, const String& name);
-    void parse_call_statement(Scope& scope, const String& name);
+    void parse_name_statement(Scope& scope, String&& name);
+    void parse_assignment_statement(Scope& scope, String&& name);
+    void parse_call_statement(Scope& scope, String&& name);
 
     // expressions.cpp
     void scan_expression(Scope& scope);
-    void record_use(Scope& scope, const String& name);
+    void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only

@@ -163,7 +163,7 @@ void Parser::parse_clause_statements(Scope& scope) {
 //                | DOT IDENT name_statement | expression SEMICOLON
 // A member chain is followed one DOT at a time; what comes after the last member is read as
 // if it followed the leading name.
-void Parser::parse_name_statement(Scope& scope, const String& name) {
+void Parser::parse_name_statement(Scope& scope, String&& name) {
     for (;;) {
         Position start = token_start();
         switch (current_token()) {
@@ -176,7 +176,7 @@ void Parser::parse_name_statement(Scope& scope, const String& name) {
             match(SEMICOLON);
             return;
         case LPAR:
-            parse_call_statement(scope, name);
+            parse_call_statement(scope, std::move(name));
             return;
         case ASSIGNMENT:
         case PLUSASSIGNMENT:
@@ -186,7 +186,7 @@ void Parser::parse_name_statement(Scope& scope, const String& name) {
         case ANDASSIGNMENT:
         case ORASSIGNMENT:
             match(current_token());
-            parse_assignment_statement(scope, name);
+            parse_assignment_statement(scope, std::move(name));
             return;
         case DOT:
             match(DOT);
@@ -195,7 +195,7 @@ void Parser::parse_name_statement(Scope& scope, const String& name) {
         default:
             // The leading name is a use too (i++; a[i] = 0; p->n = 0;): left unrecorded, a
             // variable written only this way would be cut and the output would not compile.
-            scope.add_reference(name);
+            scope.add_reference(std::move(name));
             scan_expression(scope);
             match(SEMICOLON);
             return;
@@ -204,15 +204,15 @@ void Parser::parse_name_statement(Scope& scope, const String& name) {
 }
 
 // assignment_statement = expression SEMICOLON   (the assigned name is recorded first)
-void Parser::parse_assignment_statement(Scope& scope, const String& name) {
-    scope.add_reference(name);
+void Parser::parse_assignment_statement(Scope& scope, String&& name) {
+    scope.add_reference(std::move(name));
     scan_expression(scope);
     match(SEMICOLON);
 }
 
 // call_statement = LPAR arguments RPAR SEMICOLON
-void Parser::parse_call_statement(Scope& scope, const String& name) {
-    scope.add_call(name);
+void Parser::parse_call_statement(Scope& scope, String&& name) {
+    scope.add_call(std::move(name));
     match(LPAR);
     parse_arguments(scope);
     match(RPAR);

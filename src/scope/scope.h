@@ -45,6 +45,9 @@ public:
     void add_variable(const String& variable_name, Position from, Position to);
     void add_reference(const String& used_name) { references.push(used_name); }
     void add_call(const String& called_name) { calls.push(called_name); }
+    // For a copy the caller made and gives up: it goes into the list as it is.
+    void add_reference(String&& used_name) { references.push(std::move(used_name)); }
+    void add_call(String&& called_name) { calls.push(std::move(called_name)); }
 
     // Analysis, in the order the pipeline runs it. What it finds goes to a report; the
     // overloads with a TextSink write the default text report to it.

@@ -105,6 +105,14 @@ protected:
         for (const Node* node = first_; node != nullptr; node = node->next) visit(*node);
     }
 
+    // Visits nodes from the first until `visit` returns true.
+    template <class Visit>
+    void visit_nodes_until(Visit&& visit) const {
+        for (const Node* node = first_; node != nullptr; node = node->next) {
+            if (visit(*node)) return;
+        }
+    }
+
     NodePool<Node> pool_;
 
 private:

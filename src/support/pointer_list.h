@@ -35,6 +35,17 @@ public:
     void for_each(Visit&& visit) const {
         this->visit_nodes([&](const PointerNode<T>& node) { visit(node.item); });
     }
+    // The first item that `accept` takes, or none; a walk along the nodes that leaves the
+    // cursor alone.
+    template <class Accept>
+    T* find_first(Accept&& accept) const {
+        T* found = nullptr;
+        this->visit_nodes_until([&](const PointerNode<T>& node) {
+            if (accept(node.item)) found = node.item;
+            return found != nullptr;
+        });
+        return found;
+    }
 
 private:
     T* take(PointerNode<T>* node) {

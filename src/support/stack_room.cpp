@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "support/region.h"
+
 namespace cullsrc {
 
 namespace {
@@ -37,6 +39,7 @@ void learn_stack() {
 struct Segment {
     void (*fn)(void*);
     void* context;
+    Region* region;  // the caller's, which the descent goes on using
     std::exception_ptr failure;
 };
 
@@ -44,6 +47,7 @@ void* run_segment(void* argument) {
     auto* segment = static_cast<Segment*>(argument);
     stack_known = true;
     stack_limit = frame_address() - (segment_size - reserve_room);
+    RegionOnThread region(segment->region);
     try {
         segment->fn(segment->context);
     } catch (...) {
@@ -60,7 +64,7 @@ bool stack_is_low() {
 }
 
 void run_on_new_stack(void (*fn)(void*), void* context) {
-    Segment segment{fn, context, nullptr};
+    Segment segment{fn, context, Region::current(), nullptr};
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) throw std::bad_alloc();
     pthread_attr_setstacksize(&attributes, segment_size);

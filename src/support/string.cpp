@@ -1,5 +1,7 @@
 #include "support/string.h"
 
+#include "support/region.h"
+
 #include <cstring>
 #include <limits>
 #include <new>
@@ -69,10 +71,14 @@ void String::assign(const char* text) {
     *this = std::move(copy);
 }
 
+// The old block is released first, so the new one is sized by the rule alone; a text that
+// fits inline takes no block at all.
 void String::assign(const String& other) {
     if (this == &other) return;
-    String copy(other);
-    *this = std::move(copy);
+    release();
+    allocate(other.length_);
+    length_ = other.length_;
+    copy_from(other.data(), length_);
 }
 
 void String::append(std::string_view bytes) {
@@ -83,22 +89,6 @@ void String::append(std::string_view bytes) {
     std::memcpy(text + length_, bytes.data(), bytes.size());
     length_ += added;
     text[length_] = '\0';
-}
-
-// The text lives either inline or behind the pointer, never pointing into the object, so
-// exchanging the raw fields exchanges the texts.
-void String::swap(String& other) noexcept {
-    std::swap(length_, other.length_);
-    std::swap(capacity_, other.capacity_);
-    char held[sizeof local_];
-    std::memcpy(held, local_, sizeof held);
-    std::memcpy(local_, other.local_, sizeof held);
-    std::memcpy(other.local_, held, sizeof held);
-}
-
-void String::clear() {
-    length_ = 0;
-    data()[0] = '\0';
 }
 
 String String::concat(const char* text) const {
@@ -139,7 +129,9 @@ void String::allocate(std::int64_t n) {
         capacity_ = local_capacity;
         return;
     }
-    heap_ = new char[static_cast<std::size_t>(block)];
+    char* taken = nullptr;
+    if (Region* region = Region::current()) taken = region->allocate(static_cast<std::size_t>(block));
+    heap_ = taken != nullptr ? taken : new char[static_cast<std::size_t>(block)];
     capacity_ = static_cast<std::int32_t>(block - 1);
 }
 
@@ -157,13 +149,22 @@ void String::reserve(std::int64_t n) {
         old = saved;
     }
     char* old_heap = old_local ? nullptr : heap_;
+    std::int32_t old_capacity = capacity_;
     allocate(block - 1);
     std::memcpy(data(), old, static_cast<std::size_t>(length_) + 1);
-    delete[] old_heap;
+    if (old_heap != nullptr) free_block(old_heap, old_capacity);
+}
+
+// A block goes back to the region that it came from, or to the heap.
+void String::free_block(char* block, std::int32_t capacity) {
+    Region* region = Region::current();
+    if (region == nullptr || !region->release(block, static_cast<std::size_t>(capacity) + 1)) {
+        delete[] block;
+    }
 }
 
 void String::release() {
-    if (!is_local()) delete[] heap_;
+    if (!is_local()) free_block(heap_, capacity_);
     capacity_ = local_capacity;
     length_ = 0;
     local_[0] = '\0';

@@ -4,6 +4,7 @@
 // many short names and lexemes cost no heap block.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace cullsrc {
@@ -28,9 +29,19 @@ public:
         text[++length_] = '\0';
     }
     void append(std::string_view bytes);
-    void swap(String& other) noexcept;
+    // The text lives either inline or behind the pointer, never pointing into the object, so
+    // exchanging the objects' bytes exchanges the texts. The lexer does this for every token.
+    void swap(String& other) noexcept {
+        unsigned char held[sizeof(String)];
+        std::memcpy(held, static_cast<void*>(this), sizeof held);
+        std::memcpy(static_cast<void*>(this), static_cast<void*>(&other), sizeof held);
+        std::memcpy(static_cast<void*>(&other), held, sizeof held);
+    }
     // Empties the text but keeps the block, for buffers that are refilled at once.
-    void clear();
+    void clear() {
+        length_ = 0;
+        data()[0] = '\0';
+    }
     String concat(const char* text) const;
     String concat(const String& other) const;
     bool equals(const char* text) const;
@@ -54,6 +65,7 @@ private:
     void allocate(std::int64_t n);
     void reserve(std::int64_t n);
     void release();
+    static void free_block(char* block, std::int32_t capacity);
     void copy_from(const char* bytes, std::int32_t count);
 
     std::int32_t length_ = 0;
