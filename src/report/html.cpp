@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -97,8 +98,8 @@ public:
     }
     Html& number(std::int64_t value) {
         char digits[24];
-        int length = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-        return raw(std::string_view(digits, static_cast<std::size_t>(length)));
+        char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return raw(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
     // Any bytes as text: markup characters become entities, invisible or invalid ones
     // visible escapes.
