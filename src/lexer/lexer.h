@@ -94,6 +94,19 @@ private:
         }
         complete_line();
     }
+    // Moves past the run of bytes after the current one that `keep` accepts (never a line
+    // end) as read_char would one at a time, and returns it. The current character stays;
+    // the next read_char reads the byte after the run. Most of the input is read this way.
+    template <class Keep>
+    std::string_view skip_run(Keep keep) {
+        std::string_view run = reader_.take_run(keep);
+        if (std::int64_t{position_.column} + static_cast<std::int64_t>(run.size()) >
+            limits_.max_column) {
+            throw InputTooLarge{};
+        }
+        position_.column += static_cast<std::int32_t>(run.size());
+        return run;
+    }
     void complete_line();
     void advance();
     void scan();

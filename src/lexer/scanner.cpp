@@ -65,7 +65,12 @@ const OperatorRow* operator_row(int c) {
 
 // token = word | number | literal | directive | comment | operator | EOI
 void Lexer::scan() {
-    while (is_space(current_char_)) read_char();
+    while (is_space(current_char_)) {
+        if (!is_line_end(current_char_)) {
+            skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
+        }
+        read_char();
+    }
     token_position_ = char_position_;
     int c = current_char_;
     if (is_ident_start(c)) return scan_word();
@@ -118,6 +123,9 @@ void Lexer::scan_word() {
     lexeme_.clear();
     do {
         lexeme_.append(static_cast<char>(current_char_));
+        lexeme_.append(skip_run([](unsigned char b) {
+            return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
+        }));
         read_char();
     } while (is_ident_char(current_char_));
     token_ = keyword_kind(lexeme_.view());
@@ -128,6 +136,9 @@ void Lexer::scan_number() {
     lexeme_.clear();
     do {
         lexeme_.append(static_cast<char>(current_char_));
+        lexeme_.append(skip_run([](unsigned char b) {
+            return (char_classes.of[b] & (DIGIT_CHAR | NUMBER_SUFFIX_CHAR)) != 0;
+        }));
         read_char();
     } while (is_digit(current_char_) || is_number_suffix(current_char_));
     token_ = NUMBER;
@@ -145,6 +156,12 @@ void Lexer::scan_literal(int close) {
             return;
         }
         lexeme_.append(static_cast<char>(current_char_));
+        // The plain text that follows, up to a quote, a backslash or a line end, in one piece.
+        if (current_char_ >= 0) {
+            lexeme_.append(skip_run([close](unsigned char b) {
+                return b != close && b != '\\' && b != '\n' && b != '\r';
+            }));
+        }
     }
 }
 
@@ -153,6 +170,7 @@ void Lexer::scan_literal(int close) {
 bool Lexer::scan_to_line_end() {
     while (!is_line_end(current_char_)) {
         if (current_char_ == -1) return false;
+        skip_run([](unsigned char b) { return b != '\n' && b != '\r'; });
         read_char();
     }
     return true;
@@ -164,6 +182,10 @@ void Lexer::scan_block_comment() {
     read_char();
     while (!(after_star && current_char_ == '/')) {
         after_star = current_char_ == '*';
+        // Bytes that are neither a star nor a line end cannot end the comment.
+        if (!after_star && current_char_ >= 0 && !is_line_end(current_char_)) {
+            skip_run([](unsigned char b) { return b != '*' && b != '\n' && b != '\r'; });
+        }
         read_char();
     }
 }

@@ -26,6 +26,16 @@ public:
         return *next_++;
     }
 
+    // Consumes, from the next byte on, the bytes that `keep` accepts, up to the end of the
+    // bytes at hand (the rest of a block, or the whole input in memory), and returns them.
+    // Callers never let a line end into a run, so lines are still taken whole as before.
+    template <class Keep>
+    std::string_view take_run(Keep keep) {
+        const unsigned char* start = next_;
+        while (next_ != end_ && keep(*next_)) ++next_;
+        return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start)};
+    }
+
     // The bytes read since the previous line was taken, without the last byte read when that
     // byte ended the line.
     String take_line(bool ended_by_byte);
