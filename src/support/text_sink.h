@@ -39,6 +39,14 @@ public:
         text_.append(bytes);
         return *this;
     }
+    // A piece that may be as large as the input (a line) goes out on its own when it would
+    // not fit a batch, rather than being copied into one.
+    TextBatch& add_large(std::string_view bytes) {
+        if (bytes.size() < batch_size) return add(bytes);
+        flush();
+        sink_.write(bytes);
+        return *this;
+    }
     // Called between pieces: hands the text over once a batch is full.
     void piece_done() {
         if (text_.size() >= batch_size) flush();
