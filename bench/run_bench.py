@@ -2,6 +2,7 @@
 """Whole-tool benchmark: throughput, peak memory and the cat floor.
 
 usage: bench/run_bench.py BUILD_DIR [--sizes 10,100] [--repeat 3] [--workdir DIR]
+                          [--reference OTHER_CULLSRC]
 
 BUILD_DIR is a configured and built tree (it must hold the executables
 cullsrc and cullsrc_gen; build with -DCULLSRC_BENCH=ON or with the tests on);
@@ -11,7 +12,8 @@ program is generated with cullsrc_gen, then, REPEAT times in turn:
   cat INPUT > OUT          the floor: reading and writing the same bytes
   cullsrc INPUT OUT > STDOUT
 
-each under /usr/bin/time -v. The tool's standard output (warnings, dump and
+each under /usr/bin/time -v (with --reference, the other executable runs first in
+each turn, so that both see the same load). The tool's standard output (warnings, dump and
 report) goes to a file in the work directory, as it is part of the work the
 tool does. Times are wall-clock, the best of REPEAT runs, with the page cache
 warm; the CPU column (user + system time, best run) shows how much of the
@@ -61,6 +63,8 @@ def main():
     ap.add_argument("--repeat", type=int, default=3)
     ap.add_argument("--workdir", default=None, help="where inputs and outputs go (default: a temp dir)")
     ap.add_argument("--seed", default="1")
+    ap.add_argument("--reference", help="another cullsrc executable (an older build) run in turn with the "
+                    "others, for the speed and memory ratios of the two")
     args = ap.parse_args()
 
     tool = find_exe(args.build, "cullsrc")
@@ -82,9 +86,15 @@ def main():
         with open(inp, "rb") as f:  # warm the page cache
             while f.read(1 << 24):
                 pass
-        best_cat = best_tool = best_cpu = float("inf")
-        peak = 0
+        best_cat = best_tool = best_cpu = best_ref = float("inf")
+        peak = ref_peak = 0
         for _ in range(args.repeat):
+            if args.reference:
+                rc, wall, _, rss = timed([args.reference, inp, out_tool], stdout_tool, tfile)
+                if rc != 0:
+                    sys.exit("run_bench: the reference failed")
+                best_ref = min(best_ref, wall)
+                ref_peak = max(ref_peak, rss)
             rc, wall, _, _ = timed(["cat", inp], out_cat, tfile)
             if rc != 0:
                 sys.exit("run_bench: cat failed")
@@ -105,7 +115,7 @@ def main():
             print(f"run_bench: output size {os.path.getsize(out_tool)} for an input of {nbytes}", file=sys.stderr)
             failed = True
         rows.append(dict(size=size, bytes=nbytes, cat=best_cat, tool=best_tool, cpu=best_cpu, rss=peak,
-                         stdout=os.path.getsize(stdout_tool)))
+                         stdout=os.path.getsize(stdout_tool), ref=best_ref, ref_rss=ref_peak))
 
     print()
     print(f"cullsrc: {tool}")
@@ -121,6 +131,14 @@ def main():
               f"{r['bytes'] / MB / r['tool']:.0f} | {r['tool'] / r['cat']:.1f} | {r['rss'] / MB:.0f} | "
               f"{r['rss'] / r['bytes']:.2f} | {r['stdout'] / MB:.0f} |")
     print()
+    if args.reference:
+        print(f"reference: {args.reference}")
+        print("| input | reference (s) | cullsrc (s) | speed-up | reference RSS / input | cullsrc RSS / input |")
+        print("|---|---:|---:|---:|---:|---:|")
+        for r in rows:
+            print(f"| {r['size']} MB | {r['ref']:.3f} | {r['tool']:.3f} | {r['ref'] / r['tool']:.2f} | "
+                  f"{r['ref_rss'] / r['bytes']:.2f} | {r['rss'] / r['bytes']:.2f} |")
+        print()
     if len(rows) >= 2:
         small, big = rows[0], rows[-1]
         ratio = big["tool"] / small["tool"]
