@@ -40,7 +40,7 @@ inline constexpr struct CharClasses {
         for (int c : {'\n', '\r'}) of[c] |= LINE_END_CHAR;
         for (int c = 'A'; c <= 'Z'; ++c) of[c] |= IDENT_START_CHAR;
         for (int c = 'a'; c <= 'z'; ++c) of[c] |= IDENT_START_CHAR;
-        of['_'] |= IDENT_START_CHAR;
+        of[static_cast<unsigned char>('_')] |= IDENT_START_CHAR;
         for (int c = '0'; c <= '9'; ++c) of[c] |= DIGIT_CHAR;
         for (int c : {'x', 'X', 'u', 'U', 'l', 'L'}) of[c] |= NUMBER_SUFFIX_CHAR;
     }
