@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
@@ -55,6 +56,10 @@ inline bool is_ident_start(int c) { return in_class(c, IDENT_START_CHAR); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_number_suffix(int c) { return in_class(c, NUMBER_SUFFIX_CHAR); }
 inline bool is_ident_char(int c) { return in_class(c, IDENT_START_CHAR | DIGIT_CHAR); }
+// The prefixes that make a wide or Unicode literal of the quote right after them.
+inline bool is_encoding_prefix(std::string_view word) {
+    return word == "L" || word == "u" || word == "U" || word == "u8";
+}
 
 class Lexer {
 public:
@@ -79,6 +84,9 @@ public:
 
 protected:
     [[noreturn]] void lexical_error(const char* message) const;
+    // The text of the current, not yet consumed token (an identifier's name), for the
+    // decisions of the everyday-C grammar that depend on well-known words.
+    std::string_view current_lexeme() const { return lexeme_.view(); }
 
 private:
     // Moves to the next byte. An ordinary byte only moves the column; a line end or the end
@@ -112,6 +120,7 @@ private:
     void scan();
     void scan_word();
     void scan_number();
+    void scan_extended_punctuator();
     void scan_literal(int close);
     void scan_block_comment();
     bool scan_to_line_end();

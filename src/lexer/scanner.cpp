@@ -75,6 +75,9 @@ void Lexer::scan() {
     int c = current_char_;
     if (is_ident_start(c)) return scan_word();
     if (is_digit(c)) return scan_number();
+    if (language_ == Language::extended && (c == '.' || c == '%')) {
+        return scan_extended_punctuator();
+    }
     switch (c) {
     case '"':
         token_ = STRING;
@@ -129,9 +132,18 @@ void Lexer::scan_word() {
         read_char();
     } while (is_ident_char(current_char_));
     token_ = keyword_kind(lexeme_.view());
+    if (language_ == Language::extended && (current_char_ == '"' || current_char_ == '\'') &&
+        is_encoding_prefix(lexeme_.view())) {
+        // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
+        token_ = current_char_ == '"' ? STRING : CHAR;
+        scan_literal(current_char_);
+        read_char();
+    }
 }
 
 // number = digit (digit | x | X | u | U | l | L)*
+// Everyday C reads numbers the same way: 0x1F gives the number 0x1 and the name F, a use of
+// nothing. Reading the whole C number could swallow a name that the subset sees (3by_value).
 void Lexer::scan_number() {
     lexeme_.clear();
     do {
@@ -142,6 +154,26 @@ void Lexer::scan_number() {
         read_char();
     } while (is_digit(current_char_) || is_number_suffix(current_char_));
     token_ = NUMBER;
+}
+
+// The punctuators that only everyday C has: "%" | "%=" | "..."
+// Two points alone read as an ELLIPSIS too: no C token is spelled so, and no look-ahead of two
+// characters is needed.
+void Lexer::scan_extended_punctuator() {
+    if (current_char_ == '%') {
+        read_char();
+        token_ = MODULO;
+        if (current_char_ != '=') return;
+        token_ = MODASSIGNMENT;
+        read_char();
+        return;
+    }
+    read_char();
+    token_ = DOT;
+    if (current_char_ != '.') return;
+    token_ = ELLIPSIS;
+    read_char();
+    if (current_char_ == '.') read_char();
 }
 
 // literal = quote (backslash any | other)* quote; the lexeme drops the escaping backslashes.

@@ -16,7 +16,7 @@ const char* const token_names[token_kind_count] = {
     "DIVASSIGNMENT",  "ANDASSIGNMENT",   "ORASSIGNMENT",    "BREAK",         "CONTINUE",
     "FOR",            "WHILE",           "DO",              "IF",            "ELSE",
     "SWITCH",         "CASE",            "DEFAULT",         "RETURN",        "DIRECTIVE",
-    "COMMENT",        "EOI",
+    "COMMENT",        "EOI",            "MODULO",          "MODASSIGNMENT", "ELLIPSIS",
 };
 
 }  // namespace cullsrc

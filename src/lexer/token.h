@@ -72,9 +72,13 @@ enum TokenKind : int {
     DIRECTIVE = 64,
     COMMENT = 65,
     EOI = 66,
+    // Produced only when reading everyday C (Language::extended).
+    MODULO = 67,
+    MODASSIGNMENT = 68,
+    ELLIPSIS = 69,
 };
 
-constexpr int token_kind_count = 67;
+constexpr int token_kind_count = 70;
 
 // The name of each kind, as messages print it.
 extern const char* const token_names[token_kind_count];

@@ -82,4 +82,13 @@ void Parser::parse_arguments(Scope& scope) {
     }
 }
 
+// c_expression = expression (COMMA expression)*   (the comma operator of everyday C)
+void Parser::scan_c_expression(Scope& scope) {
+    scan_expression(scope);
+    while (current_token() == COMMA) {
+        match(COMMA);
+        scan_expression(scope);
+    }
+}
+
 }  // namespace cullsrc

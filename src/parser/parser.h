@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "analysis/report.h"
 #include "lexer/lexer.h"
@@ -44,6 +47,26 @@ private:
 
     [[noreturn]] void syntax_error(const char* message) const;
 
+    // Everyday C (Language::extended) enters through parse_translation_unit and
+    // parse_statement; these say what one declaration has read so far.
+    struct CSpecifiers {
+        bool is_typedef = false;
+        bool has_type = false;
+        int parts = 0;      // specifier words, tags and names read
+        String plain_type;  // the name read as the type, if one was
+    };
+    // Where a declarator stands decides what a parenthesised suffix is.
+    enum class CPlace { global, local, parameter };
+    struct CDeclarator {
+        Scope& uses;              // receives the names used in sizes, groups and initializers
+        CPlace place;
+        Scope* functions;         // global scope, when a name with parameters opens a function
+        Position function_start;  // the start of the declaration, for that function's range
+        String name;              // empty for an abstract declarator
+        Scope* function = nullptr;  // the function that this declarator opened
+        bool callable = false;      // a name followed directly by a parenthesised list
+    };
+
     // specifiers.cpp
     void parse_specifiers();
     void parse_type_name();
@@ -53,6 +76,10 @@ private:
     void parse_aggregate_body();
     void skip_balanced(TokenKind open, TokenKind close);
     void parse_typedef();
+    void parse_c_specifiers(Scope& uses, CSpecifiers& specifiers);
+    void parse_c_tagged_type(Scope& uses);
+    void scan_group(Scope& uses);
+    bool is_c_declaration_start();
 
     // declarators.cpp
     void parse_parameter_list(Scope& scope);
@@ -65,6 +92,19 @@ private:
     void parse_declarators(Scope& scope, const String& name, Position start);
     void parse_initializer(Scope& scope);
     void parse_more_declarators(Scope& scope, String name, Position start, Position pending_end);
+    void parse_c_declarator(CDeclarator& declarator);
+    void parse_c_pointer(Scope& uses);
+    void parse_c_direct_declarator(CDeclarator& declarator);
+    bool parse_c_nested_declarator(CDeclarator& declarator);
+    void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
+    void parse_c_parameter_list(Scope* parameters, Scope& uses);
+    void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
+    void parse_c_declarator_tail(Scope& uses);
+    void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
+                             CDeclarator& first, Position start);
+    void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers, const String& name,
+                   bool callable, Position start, Position end);
+    void close_c_prototype(CDeclarator& declarator);
 
     // translation_unit.cpp
     void parse_external_declaration(Scope& scope);
@@ -73,11 +113,16 @@ private:
                            Position declarator_start);
     void parse_function(Scope& scope, const String& name, Position start);
     bool parse_function_rest(Scope& function);
+    void parse_c_translation_unit(Scope& scope);
+    void parse_c_external_declaration(Scope& scope);
+    void parse_c_function_definition(Scope& function);
+    void parse_static_assert(Scope& scope);
 
     // blocks.cpp
     void parse_block(Scope& scope);
     void parse_statements(Scope& scope);
     void parse_local_declaration(Scope& scope);
+    void parse_c_local_declaration(Scope& scope, CSpecifiers specifiers);
 
     // statements.cpp
     void parse_statement(Scope& scope);
@@ -92,16 +137,38 @@ private:
     void parse_name_statement(Scope& scope, String&& name);
     void parse_assignment_statement(Scope& scope, String&& name);
     void parse_call_statement(Scope& scope, String&& name);
+    void parse_c_statement(Scope& scope);
+    void parse_c_name_statement(Scope& scope, const String& name);
+    void parse_c_pointer_statement(Scope& scope, const String& name);
+    void parse_c_call_statement(Scope& scope, const String& name);
+    void parse_expression_statement(Scope& scope);
+    void parse_c_condition(Scope& scope);
+    void parse_c_for_statement(Scope& scope);
+    void parse_c_do_statement(Scope& scope);
+    void parse_c_switch_statement(Scope& scope);
+    void parse_goto_statement(Scope& scope);
+    void parse_asm_statement(Scope& scope);
 
     // expressions.cpp
     void scan_expression(Scope& scope);
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
+    void scan_c_expression(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
     std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
+
+    // Everyday C: the names that typedefs declared, so that `T (*f)(int);` or `T *p;` at the
+    // start of a statement read as declarations.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
 };
 
 }  // namespace cullsrc

@@ -1,5 +1,6 @@
 // The top of the grammar: external declarations, global variables and function definitions.
 
+#include "parser/c_words.h"
 #include "parser/parser.h"
 #include "report/report_sink.h"
 
@@ -7,6 +8,7 @@ namespace cullsrc {
 
 // translation_unit = external_declaration* EOI   (EOI is left current)
 void Parser::parse_translation_unit(Scope& scope) {
+    if (language() == Language::extended) return parse_c_translation_unit(scope);
     for (;;) {
         switch (current_token()) {
         case IDENT:
@@ -126,6 +128,113 @@ bool Parser::parse_function_rest(Scope& function) {
     default:
         syntax_error("Expected BEGIN, SEMICOLON");
     }
+}
+
+
+// ---- Everyday C (Language::extended) -------------------------------------------------------
+
+// c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
+void Parser::parse_c_translation_unit(Scope& scope) {
+    for (;;) {
+        switch (current_token()) {
+        case SEMICOLON:
+            match(SEMICOLON);
+            break;
+        case EOI:
+            return;
+        case IDENT:
+        case TYPEDEF:
+        case STRUCT:
+        case CLASS:
+        case ENUM:
+        case CONST:
+        case UNSIGNED:
+        case STATIC:
+        case EXTERN:
+        case INLINE:
+            parse_c_external_declaration(scope);
+            break;
+        default:
+            syntax_error(
+                "Expected IDENT, TYPEDEF, CONST, UNSIGNED, STATIC, INLINE, CLASS, STRUCT, ENUM, EOI");
+        }
+    }
+}
+
+// c_external_declaration = static_assert
+//                        | c_specifiers SEMICOLON
+//                        | c_specifiers c_declarator c_parameter_declaration* block
+//                        | c_specifiers c_declarator c_declarators SEMICOLON
+// A name alone before a parameter list is a function of the old implicit int (main() {...}).
+// A function declarator that a declarator follows was a macro that names a type
+// (TAILQ_HEAD(, entry) head;).
+void Parser::parse_c_external_declaration(Scope& scope) {
+    if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
+        return parse_static_assert(scope);
+    }
+    Position declaration_start = token_start();
+    CSpecifiers specifiers;
+    parse_c_specifiers(scope, specifiers);
+    Scope* functions = specifiers.is_typedef ? nullptr : &scope;
+    CDeclarator declarator{scope, CPlace::global, functions, declaration_start, {}};
+    Position start = token_start();
+    if (specifiers.parts == 1 && specifiers.plain_type.length() > 0 && current_token() == LPAR) {
+        declarator.name = specifiers.plain_type;
+        start = declaration_start;
+        parse_c_declarator_suffixes(declarator, true);
+    } else {
+        parse_c_declarator(declarator);
+    }
+    if (declarator.function != nullptr) {
+        switch (current_token()) {
+        case SEMICOLON:
+        case COMMA:
+        case ASSIGNMENT:
+        case COLON:
+            break;
+        case IDENT:
+            if (c_word(current_lexeme()) == CWord::none && !is_c_declaration_start()) {
+                scope.discard_last_child();
+                CDeclarator retry{scope, CPlace::global, functions, declaration_start, {}};
+                start = token_start();
+                parse_c_declarator(retry);
+                parse_c_declarators(scope, CPlace::global, specifiers, retry, start);
+                match(SEMICOLON);
+                return;
+            }
+            [[fallthrough]];
+        default:
+            return parse_c_function_definition(*declarator.function);
+        }
+    }
+    parse_c_declarators(scope, CPlace::global, specifiers, declarator, start);
+    match(SEMICOLON);
+}
+
+// c_function_definition = c_parameter_declaration* block
+// Old-style definitions declare their parameters between the list and the body.
+void Parser::parse_c_function_definition(Scope& function) {
+    while (current_token() != BEGIN) {
+        if (!is_c_declaration_start() && current_token() != IDENT) {
+            syntax_error("Expected BEGIN, SEMICOLON");
+        }
+        CSpecifiers specifiers;
+        parse_c_specifiers(function, specifiers);
+        CDeclarator declarator{function, CPlace::parameter, nullptr, {}, {}};
+        Position start = token_start();
+        parse_c_declarator(declarator);
+        parse_c_declarators(function, CPlace::parameter, specifiers, declarator, start);
+        match(SEMICOLON);
+    }
+    parse_block(function);
+    function.set_end(token_start());
+}
+
+// static_assert = _Static_assert group SEMICOLON   (its names are uses)
+void Parser::parse_static_assert(Scope& scope) {
+    match(IDENT);
+    scan_group(scope);
+    match(SEMICOLON);
 }
 
 }  // namespace cullsrc

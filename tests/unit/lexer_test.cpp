@@ -101,7 +101,7 @@ TEST(TokenNames, EveryKindHasItsFixedNumberAndName) {
         "DIVASSIGNMENT",  "ANDASSIGNMENT",  "ORASSIGNMENT",  "BREAK",         "CONTINUE",
         "FOR",            "WHILE",          "DO",            "IF",            "ELSE",
         "SWITCH",         "CASE",           "DEFAULT",       "RETURN",        "DIRECTIVE",
-        "COMMENT",        "EOI",
+        "COMMENT",        "EOI",            "MODULO",        "MODASSIGNMENT", "ELLIPSIS",
     };
     static_assert(sizeof expected / sizeof expected[0] == token_kind_count);
     for (int kind = 0; kind < token_kind_count; ++kind) {

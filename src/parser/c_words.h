@@ -1,0 +1,69 @@
+#pragma once
+// The words of everyday C that the lexer leaves as identifiers (the tool's own subset knows
+// them as type names, or not at all) but on which the extended grammar decides what a run of
+// tokens is: a declaration, a statement of its own, or text to pass over.
+
+#include <string_view>
+
+namespace cullsrc {
+
+enum class CWord {
+    none,          // an ordinary name
+    base_type,     // int, long, double...: always part of a declaration's type
+    qualifier,     // volatile, register, _Noreturn...: changes nothing that is recorded
+    group,         // __attribute__((...)), __declspec(...), _Alignas(...): passed over, its names are uses
+    asm_group,     // asm(...): a group after a declarator, or a statement of its own
+    type_of,       // typeof(...), _Atomic(...): a type given by a group
+    tagged,        // union, like struct
+    extension,     // __extension__: passed over wherever it stands
+    static_assert_,  // _Static_assert(...);
+    go_to,         // goto label;
+};
+
+struct CWordRow {
+    std::string_view text;
+    CWord word;
+};
+
+inline constexpr CWordRow c_word_table[] = {
+    {"void", CWord::base_type},        {"char", CWord::base_type},
+    {"short", CWord::base_type},       {"int", CWord::base_type},
+    {"long", CWord::base_type},        {"float", CWord::base_type},
+    {"double", CWord::base_type},      {"signed", CWord::base_type},
+    {"__signed", CWord::base_type},    {"__signed__", CWord::base_type},
+    {"_Bool", CWord::base_type},       {"_Complex", CWord::base_type},
+    {"__complex__", CWord::base_type}, {"_Imaginary", CWord::base_type},
+    {"__int128", CWord::base_type},    {"__int128_t", CWord::base_type},
+    {"__uint128_t", CWord::base_type}, {"_Float128", CWord::base_type},
+    {"__float128", CWord::base_type},  {"__builtin_va_list", CWord::base_type},
+    {"volatile", CWord::qualifier},    {"__volatile", CWord::qualifier},
+    {"__volatile__", CWord::qualifier}, {"register", CWord::qualifier},
+    {"restrict", CWord::qualifier},    {"__restrict", CWord::qualifier},
+    {"__restrict__", CWord::qualifier}, {"auto", CWord::qualifier},
+    {"_Noreturn", CWord::qualifier},   {"__inline", CWord::qualifier},
+    {"__inline__", CWord::qualifier},  {"_Thread_local", CWord::qualifier},
+    {"__thread", CWord::qualifier},    {"__const", CWord::qualifier},
+    {"__const__", CWord::qualifier},   {"__stdcall", CWord::qualifier},
+    {"__fastcall", CWord::qualifier},  {"__attribute__", CWord::group},
+    {"__attribute", CWord::group},     {"__declspec", CWord::group},
+    {"_Alignas", CWord::group},        {"alignas", CWord::group},
+    {"asm", CWord::asm_group},         {"__asm", CWord::asm_group},
+    {"__asm__", CWord::asm_group},     {"typeof", CWord::type_of},
+    {"__typeof", CWord::type_of},      {"__typeof__", CWord::type_of},
+    {"_Atomic", CWord::type_of},       {"union", CWord::tagged},
+    {"__extension__", CWord::extension}, {"_Static_assert", CWord::static_assert_},
+    {"static_assert", CWord::static_assert_}, {"goto", CWord::go_to},
+};
+
+// The class of a word; most names are rejected by their length or first byte.
+inline CWord c_word(std::string_view text) {
+    if (text.size() < 3 || text.size() > 17) return CWord::none;
+    for (const CWordRow& row : c_word_table) {
+        if (row.text.size() == text.size() && row.text[0] == text[0] && row.text == text) {
+            return row.word;
+        }
+    }
+    return CWord::none;
+}
+
+}  // namespace cullsrc
