@@ -48,11 +48,18 @@ bool page_is_inert(std::string_view page) {
 
 }  // namespace
 
+// Both languages are fuzzed: the lowest bit of the first byte picks --extended when set. The
+// whole input stays the source, so every seed is a meaningful program in one of the two
+// languages (a leading tab, 0x09, reads a seed as everyday C; a leading space as the subset).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view source(reinterpret_cast<const char*>(data), size);
+    cullsrc::Language language = size > 0 && (data[0] & 1) != 0 ? cullsrc::Language::extended
+                                                                   : cullsrc::Language::specified;
+    cullsrc::Options plain;
+    plain.language = language;
     std::string console;
     std::string output;
-    int status = cullsrc::cull(source, console, output);
+    int status = cullsrc::cull(source, console, output, plain);
     bool holds = status == 0 ? cullsrc::keeps_every_line(source, output)
                              : status == 1 && output.empty() && !console.empty() && console.back() == '\n';
     if (!holds) __builtin_trap();
@@ -60,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The report format changes what is printed, never the status or the copy.
     for (std::string_view format : {"gcc", "sarif", "html"}) {
         cullsrc::Options options;
+        options.language = language;
         options.report = format;
         std::string other_console;
         std::string other_output;
@@ -71,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A space fill puts a space exactly where the default cut a byte.
     cullsrc::Options spaced;
+    spaced.language = language;
     spaced.fill = ' ';
     std::string spaced_console;
     std::string spaced_output;

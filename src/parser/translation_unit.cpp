@@ -1,5 +1,7 @@
 // The top of the grammar: external declarations, global variables and function definitions.
 
+#include <optional>
+
 #include "parser/c_words.h"
 #include "parser/parser.h"
 #include "report/report_sink.h"
@@ -176,38 +178,38 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     CSpecifiers specifiers;
     parse_c_specifiers(scope, specifiers);
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
-    CDeclarator declarator{scope, CPlace::global, functions, declaration_start, {}};
+    std::optional<CDeclarator> declarator;
+    declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
     Position start = token_start();
     if (specifiers.parts == 1 && specifiers.plain_type.length() > 0 && current_token() == LPAR) {
-        declarator.name = specifiers.plain_type;
+        declarator->name = specifiers.plain_type;
         start = declaration_start;
-        parse_c_declarator_suffixes(declarator, true);
+        parse_c_declarator_suffixes(*declarator, true);
     } else {
-        parse_c_declarator(declarator);
+        parse_c_declarator(*declarator);
     }
-    if (declarator.function != nullptr) {
+    // A declarator followed by a name was part of the type: a macro with arguments
+    // (TAILQ_HEAD(, entry) head;), whose function scope, if it opened one, goes again.
+    while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none &&
+           (declarator->function != nullptr || declarator->name.length() == 0) &&
+           typedef_names_.find(current_lexeme()) == typedef_names_.end()) {
+        if (declarator->function != nullptr) scope.discard_last_child();
+        declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
+        start = token_start();
+        parse_c_declarator(*declarator);
+    }
+    if (declarator->function != nullptr) {
         switch (current_token()) {
         case SEMICOLON:
         case COMMA:
         case ASSIGNMENT:
         case COLON:
             break;
-        case IDENT:
-            if (c_word(current_lexeme()) == CWord::none && !is_c_declaration_start()) {
-                scope.discard_last_child();
-                CDeclarator retry{scope, CPlace::global, functions, declaration_start, {}};
-                start = token_start();
-                parse_c_declarator(retry);
-                parse_c_declarators(scope, CPlace::global, specifiers, retry, start);
-                match(SEMICOLON);
-                return;
-            }
-            [[fallthrough]];
         default:
-            return parse_c_function_definition(*declarator.function);
+            return parse_c_function_definition(*declarator->function);
         }
     }
-    parse_c_declarators(scope, CPlace::global, specifiers, declarator, start);
+    parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
     match(SEMICOLON);
 }
 

@@ -31,16 +31,22 @@ TEST(FuzzCorpus, EveryInputKeepsItsLines) {
             any = true;
             SCOPED_TRACE(entry.path().string());
             std::string source = read_file(entry.path());
-            std::string console;
-            std::string output;
-            int status = cullsrc::cull(source, console, output);
-            if (status == 0) {
-                EXPECT_TRUE(cullsrc::keeps_every_line(source, output));
-            } else {
-                EXPECT_EQ(status, 1);
-                EXPECT_TRUE(output.empty());
-                ASSERT_FALSE(console.empty());
-                EXPECT_EQ(console.back(), '\n');
+            // Both languages: the fuzzer reads some inputs as everyday C.
+            for (cullsrc::Language language :
+                 {cullsrc::Language::specified, cullsrc::Language::extended}) {
+                cullsrc::Options options;
+                options.language = language;
+                std::string console;
+                std::string output;
+                int status = cullsrc::cull(source, console, output, options);
+                if (status == 0) {
+                    EXPECT_TRUE(cullsrc::keeps_every_line(source, output));
+                } else {
+                    EXPECT_EQ(status, 1);
+                    EXPECT_TRUE(output.empty());
+                    ASSERT_FALSE(console.empty());
+                    EXPECT_EQ(console.back(), '\n');
+                }
             }
         }
     }

@@ -127,4 +127,32 @@ TEST(ExtendedSuperset, AcceptsWhatTheDefaultAcceptsAndCutsNothingItKeeps) {
     EXPECT_GT(compared, 0) << "no input found";
 }
 
+// Deep shapes of everyday C run on fresh stack like the subset's: casts and unary operators
+// are scanned without recursion, nested declarators and statement-like macro chains recurse
+// through the stack-room guard.
+TEST(ExtendedDeepInput, MillionDeepChainsComplete) {
+    constexpr int depth = 1000000;
+    auto repeat = [](std::string_view piece, int times) {
+        std::string text;
+        text.reserve(piece.size() * static_cast<std::size_t>(times));
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::string sources[] = {
+        "int main(void) { int x = 1; return " + repeat("(int)-", depth) + "x; }\n",
+        "int main(void) { int x = 1; " + repeat("(", depth) + "x" + repeat(")", depth) + "; }\n",
+        "int " + repeat("(", depth) + "x" + repeat(")", depth) + ";\nint main(void) { return x; }\n",
+        "int main(void) { int x = 0; " + repeat("M(x) ", depth) + "x++; }\n",
+        "int main(void) { " + repeat("l: ", depth) + "return 0; }\n",
+    };
+    for (const std::string& source : sources) {
+        cullsrc::Options options;
+        options.language = cullsrc::Language::extended;
+        std::string console;
+        std::string output;
+        EXPECT_EQ(cullsrc::cull(source, console, output, options), 0) << console.substr(0, 200);
+        EXPECT_EQ(console.find("unused"), std::string::npos);
+    }
+}
+
 }  // namespace
