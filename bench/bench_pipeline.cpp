@@ -18,11 +18,13 @@ const std::string& program_of(int64_t bytes) {
     return it->second;
 }
 
-void BM_cull_realistic(benchmark::State& state) {
+void run_realistic(benchmark::State& state, cullsrc::Language language) {
     const std::string& source = program_of(state.range(0));
+    cullsrc::Options options;
+    options.language = language;
     for (auto _ : state) {
         std::string console, output;
-        int status = cullsrc::cull(source, console, output);
+        int status = cullsrc::cull(source, console, output, options);
         if (status != 0) {
             state.SkipWithError("the generated program did not parse");
             break;
@@ -33,9 +35,23 @@ void BM_cull_realistic(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
 
+void BM_cull_realistic(benchmark::State& state) {
+    run_realistic(state, cullsrc::Language::specified);
+}
+
+// The same programs read as everyday C (--extended).
+void BM_cull_realistic_extended(benchmark::State& state) {
+    run_realistic(state, cullsrc::Language::extended);
+}
+
 }  // namespace
 
 BENCHMARK(BM_cull_realistic)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cull_realistic_extended)
     ->Arg(64 << 10)
     ->Arg(1 << 20)
     ->Arg(10 << 20)

@@ -86,7 +86,7 @@ def main():
         with open(inp, "rb") as f:  # warm the page cache
             while f.read(1 << 24):
                 pass
-        best_cat = best_tool = best_cpu = best_ref = float("inf")
+        best_cat = best_tool = best_cpu = best_ref = best_ext = float("inf")
         peak = ref_peak = 0
         for _ in range(args.repeat):
             if args.reference:
@@ -108,6 +108,13 @@ def main():
             best_tool = min(best_tool, wall)
             best_cpu = min(best_cpu, cpu)
             peak = max(peak, rss)
+            # The same input read as everyday C, whose grammar must cost little more.
+            rc, wall, _, _ = timed([tool, "--extended", inp, out_tool + ".ext"], stdout_tool + ".ext", tfile)
+            if rc != 0:
+                print(f"run_bench: cullsrc --extended exited with {rc} on {inp}", file=sys.stderr)
+                failed = True
+                break
+            best_ext = min(best_ext, wall)
         if failed:
             break
         # Every line is kept at its length and the output gains one final line end.
@@ -115,7 +122,7 @@ def main():
             print(f"run_bench: output size {os.path.getsize(out_tool)} for an input of {nbytes}", file=sys.stderr)
             failed = True
         rows.append(dict(size=size, bytes=nbytes, cat=best_cat, tool=best_tool, cpu=best_cpu, rss=peak,
-                         stdout=os.path.getsize(stdout_tool), ref=best_ref, ref_rss=ref_peak))
+                         stdout=os.path.getsize(stdout_tool), ref=best_ref, ref_rss=ref_peak, ext=best_ext))
 
     print()
     print(f"cullsrc: {tool}")
@@ -130,6 +137,11 @@ def main():
         print(f"| {r['size']} MB | {r['bytes']:,} | {r['cat']:.3f} | {r['tool']:.3f} | {r['cpu']:.2f} | "
               f"{r['bytes'] / MB / r['tool']:.0f} | {r['tool'] / r['cat']:.1f} | {r['rss'] / MB:.0f} | "
               f"{r['rss'] / r['bytes']:.2f} | {r['stdout'] / MB:.0f} |")
+    print()
+    print("| input | cullsrc (s) | cullsrc --extended (s) | extended / default (target ≤ 1.10) |")
+    print("|---|---:|---:|---:|")
+    for r in rows:
+        print(f"| {r['size']} MB | {r['tool']:.3f} | {r['ext']:.3f} | {r['ext'] / r['tool']:.3f} |")
     print()
     if args.reference:
         print(f"reference: {args.reference}")
