@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/call_record.h"
+#include "lexer/directive.h"
 #include "report/report_sink.h"
 #include "report/text_report.h"
 
@@ -23,8 +24,11 @@ Scope& root_of(Scope& scope) {
 
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
-Marking::Marking(Scope& any_scope_of_tree, ReportSink& report)
-    : root_(root_of(any_scope_of_tree)), report_(report), record_(report.call_record()) {
+Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, MarkingRules rules)
+    : root_(root_of(any_scope_of_tree)),
+      report_(report),
+      record_(report.call_record()),
+      rules_(rules) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -35,6 +39,25 @@ Marking::Marking(Scope& any_scope_of_tree, ReportSink& report)
             pending.push_back(child);
         });
     }
+    if (rules_.macros != nullptr) {
+        for (const MacroName& use : rules_.macros->names) macro_names_.insert(use.name);
+    }
+    if (rules_.extended) {
+        root_.references.for_each([&](const String& name) { root_references_.push_back(&name); });
+        root_.calls.for_each([&](const String& name) { root_calls_.push_back(&name); });
+    }
+}
+
+// A scope's own walk goes forward through its lists; the walks of the global scope's
+// declarators jump around in them and go by index.
+const String& Marking::reference_at(Frame& frame, std::int32_t i) {
+    if (frame.walk == Walk::scope) return *frame.scope->references.at(i);
+    return *root_references_[static_cast<std::size_t>(i)];
+}
+
+const String& Marking::call_at(Frame& frame, std::int32_t i) {
+    if (frame.walk == Walk::scope) return *frame.scope->calls.at(i);
+    return *root_calls_[static_cast<std::size_t>(i)];
 }
 
 void Marking::resolve_function(Scope& scope, const String& name) {
@@ -47,37 +70,79 @@ void Marking::resolve_function(Scope& scope, const String& name) {
 }
 
 void Marking::resolve_variable(Scope& scope, const String& name) {
-    if (Variable* variable = find_variable(scope, name.view())) {
-        variable->used = true;
+    Scope* declaring = nullptr;
+    if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
+        set_used(*declaring, variable);
+        run();
     } else {
         warn("variable", name);
     }
 }
 
+void Marking::mark_executed(Scope& scope) {
+    descend(&scope);
+    run();
+}
+
+void Marking::mark_file_scope_uses() {
+    if (!rules_.extended) return;
+    declarator_references_.assign(static_cast<std::size_t>(root_.references.size()), 0);
+    declarator_calls_.assign(static_cast<std::size_t>(root_.calls.size()), 0);
+    root_.variables.for_each([&](Variable* variable) {
+        const DeclaratorDetail* detail = variable->detail;
+        if (detail == nullptr) return;
+        for (std::int32_t i = detail->references_from; i < detail->references_to; ++i) {
+            declarator_references_[static_cast<std::size_t>(i)] = 1;
+        }
+        for (std::int32_t i = detail->calls_from; i < detail->calls_to; ++i) {
+            declarator_calls_[static_cast<std::size_t>(i)] = 1;
+        }
+    });
+    stack_.push_back(Frame{&root_, Walk::file_scope, 0, 0, root_.references.size(), 0,
+                           root_.calls.size()});
+    run();
+    // A declarator that stays in the copy although unused keeps what it names.
+    root_.variables.for_each([&](Variable* variable) {
+        if (!variable->used && variable->detail != nullptr &&
+            variable->detail->initializer_has_effect) {
+            follow_declarator(variable);
+        }
+    });
+    run();
+}
+
 // A scope is marked before its names are followed, so recursion ends at the second visit.
 // Names are followed in order: references, then calls, each call's whole descent finished
 // before the next, then the children.
-void Marking::mark_executed(Scope& scope) {
-    descend(&scope);
+void Marking::run() {
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         Scope& current = *frame.scope;
+        bool quiet = frame.walk == Walk::file_scope;
         Scope* next = nullptr;
         if (frame.phase == 0) {
-            if (frame.next < current.references.size()) {
-                next = follow_reference(current, *current.references.at(frame.next++));
+            if (frame.next < frame.end) {
+                std::int32_t i = frame.next++;
+                if (!quiet || !declarator_references_[static_cast<std::size_t>(i)]) {
+                    next = follow_reference(current, reference_at(frame, i), quiet);
+                }
             } else {
                 frame.phase = 1;
-                frame.next = 0;
+                frame.next = frame.calls_from;
+                frame.end = frame.calls_to;
             }
         } else if (frame.phase == 1) {
-            if (frame.next < current.calls.size()) {
-                next = follow_call(current, *current.calls.at(frame.next++));
+            if (frame.next < frame.end) {
+                std::int32_t i = frame.next++;
+                if (!quiet || !declarator_calls_[static_cast<std::size_t>(i)]) {
+                    next = follow_call(current, call_at(frame, i), quiet);
+                }
             } else {
                 frame.phase = 2;
                 frame.next = 0;
+                frame.end = frame.walk == Walk::scope ? current.children.size() : 0;
             }
-        } else if (frame.next < current.children.size()) {
+        } else if (frame.next < frame.end) {
             next = current.children.at(frame.next++);
         } else {
             stack_.pop_back();
@@ -89,37 +154,97 @@ void Marking::mark_executed(Scope& scope) {
 void Marking::descend(Scope* scope) {
     if (scope == nullptr || scope->executed) return;
     scope->executed = true;
-    stack_.push_back(Frame{scope, 0, 0});
+    stack_.push_back(
+        Frame{scope, Walk::scope, 0, 0, scope->references.size(), 0, scope->calls.size()});
+    // A macro may be expanded in any code that runs: the variables it names are used there.
+    if (rules_.macros != nullptr && (!macro_names_.empty() || rules_.macros->has_pastes())) {
+        scope->variables.for_each([&](Variable* variable) {
+            std::string_view name = variable->name.view();
+            if (macro_names_.count(name) != 0 || rules_.macros->pasted(name)) {
+                variable->used = true;
+            }
+        });
+    }
 }
 
 // A name used as a value may be a function (a callback, a handler stored away): if no
 // variable takes it, the function of that name counts as used.
-Scope* Marking::follow_reference(Scope& scope, const String& name) {
-    if (Variable* variable = find_variable(scope, name.view())) {
-        variable->used = true;
-        if (record_ != nullptr) record_->named(scope, *variable);
+Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
+    Scope* declaring = nullptr;
+    if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
+        use_variable(scope, *declaring, variable);
         return nullptr;
     }
     if (Scope* function = find_function(name.view())) return reached(scope, *function);
-    warn("variable", name);
+    if (!quiet) warn("variable", name);
     return nullptr;
 }
 
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
-Scope* Marking::follow_call(Scope& scope, const String& name) {
+Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     if (Scope* function = find_function(name.view())) return reached(scope, *function);
-    if (Variable* variable = find_variable(scope, name.view())) {
-        variable->used = true;
-        if (record_ != nullptr) record_->named(scope, *variable);
+    Scope* declaring = nullptr;
+    if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
+        use_variable(scope, *declaring, variable);
         return nullptr;
     }
-    warn("function", name);
+    if (!quiet) warn("function", name);
     return nullptr;
+}
+
+// In the extended language a name binds every variable of its scope that bears it (an
+// extern declaration and its definition, or the branches of an #if).
+void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
+    set_used(declaring, variable);
+    if (record_ != nullptr) record_->named(from, *variable);
+    if (!rules_.extended) return;
+    if (declaring.variables.size() <= short_list) {
+        declaring.variables.for_each([&](Variable* other) {
+            if (other != variable && other->name.view() == variable->name.view()) {
+                set_used(declaring, other);
+            }
+        });
+    } else if (declaring.lookup) {
+        auto later = declaring.lookup->later_variables.find(variable->name.view());
+        if (later != declaring.lookup->later_variables.end()) {
+            for (Variable* other : later->second) set_used(declaring, other);
+        }
+    }
+}
+
+void Marking::set_used(Scope& declaring, Variable* variable) {
+    variable->used = true;
+    // The global scope's names are not followed as a whole: those of a declarator count
+    // once its variable is used.
+    if (rules_.extended && &declaring == &root_) follow_declarator(variable);
+}
+
+void Marking::follow_declarator(Variable* variable) {
+    DeclaratorDetail* detail = variable->detail;
+    if (detail == nullptr || detail->uses_followed) return;
+    detail->uses_followed = true;
+    if (detail->references_from == detail->references_to &&
+        detail->calls_from == detail->calls_to) {
+        return;
+    }
+    stack_.push_back(Frame{&root_, Walk::declarator, 0, detail->references_from,
+                           detail->references_to, detail->calls_from, detail->calls_to});
 }
 
 Scope* Marking::reached(Scope& from, Scope& function) {
     if (record_ != nullptr) record_->reached(from, function);
+    // In the extended language a name binds every function that bears it (definitions in
+    // the branches of an #if): the others run too.
+    if (rules_.extended && root_.lookup) {
+        auto later = root_.lookup->later_functions.find(function.name.view());
+        if (later != root_.lookup->later_functions.end()) {
+            for (Scope* other : later->second) {
+                if (record_ != nullptr) record_->reached(from, *other);
+                descend(other);
+            }
+        }
+    }
     return &function;
 }
 
@@ -128,9 +253,13 @@ Scope* Marking::find_function(std::string_view name) {
     Scope::Lookup& lookup = *root_.lookup;
     if (lookup.functions_indexed != root_.children.size()) {
         lookup.functions.clear();
+        lookup.later_functions.clear();
         lookup.functions.reserve(static_cast<std::size_t>(root_.children.size()));
         root_.children.for_each([&](Scope* child) {
-            if (child->name.length() > 0) lookup.functions.emplace(child->name.view(), child);
+            if (child->name.length() == 0) return;
+            if (!lookup.functions.emplace(child->name.view(), child).second && rules_.extended) {
+                lookup.later_functions[child->name.view()].push_back(child);
+            }
         });
         lookup.functions_indexed = root_.children.size();
     }
@@ -138,10 +267,13 @@ Scope* Marking::find_function(std::string_view name) {
     return found != lookup.functions.end() ? found->second : nullptr;
 }
 
-Variable* Marking::find_variable(Scope& scope, std::string_view name) {
+Variable* Marking::find_variable(Scope& scope, std::string_view name, Scope** declaring_scope) {
     Scope* declaring = scope.variables.size() > 0 ? &scope : scope.declaring_parent;
     for (; declaring != nullptr; declaring = declaring->declaring_parent) {
-        if (Variable* variable = find_in(*declaring, name)) return variable;
+        if (Variable* variable = find_in(*declaring, name)) {
+            if (declaring_scope != nullptr) *declaring_scope = declaring;
+            return variable;
+        }
     }
     return nullptr;
 }
@@ -157,8 +289,12 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
     auto& index = scope.lookup->variables;
     if (scope.lookup->variables_indexed != count) {
         index.clear();
-        scope.variables.for_each(
-            [&](Variable* variable) { index.emplace(variable->name.view(), variable); });
+        scope.lookup->later_variables.clear();
+        scope.variables.for_each([&](Variable* variable) {
+            if (!index.emplace(variable->name.view(), variable).second && rules_.extended) {
+                scope.lookup->later_variables[variable->name.view()].push_back(variable);
+            }
+        });
         scope.lookup->variables_indexed = count;
     }
     auto found = index.find(name);

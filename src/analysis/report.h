@@ -23,7 +23,17 @@ private:
     std::vector<String*> table_;
 };
 
-// Overwrites the half-open range [start, end) of the lines with `fill`.
-void blank_range(LineTable& lines, Position start, Position end, char fill = FILL_BYTE);
+// Overwrites the half-open range [start, end) of the lines with `fill`. Lines flagged in
+// `kept_lines` (when given) are left whole.
+void blank_range(LineTable& lines, Position start, Position end, char fill = FILL_BYTE,
+                 const std::vector<char>* kept_lines = nullptr);
+
+// What the extended language changes in the report: its cuts (whole declarations, the comma
+// that goes with a dead declarator, declarations kept for their effect) and the directive
+// lines that no cut touches.
+struct ReportRules {
+    bool extended = false;
+    std::vector<char> directive_lines;  // one flag per line
+};
 
 }  // namespace cullsrc

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analysis/marking.h"
 #include "parser/parser.h"
 #include "report/report_sink.h"
 #include "support/region.h"
@@ -9,6 +10,22 @@
 #include "support/text_sink.h"
 
 namespace cullsrc {
+
+// The extended language's cuts leave every directive line whole.
+ReportRules Parser::report_rules() {
+    ReportRules rules;
+    if (language() != Language::extended) return rules;
+    rules.extended = true;
+    rules.directive_lines.assign(static_cast<std::size_t>(line_buffer().lines().size()), 0);
+    for (const LineBuffer::LineSpan& span : line_buffer().directive_lines()) {
+        for (std::int32_t line = span.first; line <= span.last; ++line) {
+            if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
+                rules.directive_lines[static_cast<std::size_t>(line)] = 1;
+            }
+        }
+    }
+    return rules;
+}
 
 std::int64_t Parser::process(TextSink& output, char fill) {
     std::int64_t reported = 0;
@@ -22,9 +39,15 @@ std::int64_t Parser::process(TextSink& output, char fill) {
             parse_translation_unit(*global);
         }
         global->executed = true;
-        global->resolve_function("main", report_);
+        if (language() == Language::extended) {
+            Marking marking(*global, report_, MarkingRules{true, &macro_uses()});
+            marking.resolve_function(*global, "main");
+            marking.mark_file_scope_uses();
+        } else {
+            global->resolve_function("main", report_);
+        }
         report_.analysed(*global, line_buffer().lines());
-        reported = global->report_unused(line_buffer().lines(), report_, fill);
+        reported = global->report_unused(line_buffer().lines(), report_, fill, report_rules());
         line_buffer().write_lines(output);
     });
     return reported;

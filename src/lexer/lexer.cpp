@@ -53,14 +53,18 @@ void Lexer::match(TokenKind kind) {
     }
     // Swapping keeps both buffers, so consuming a token costs no allocation.
     consumed_lexeme_.swap(lexeme_);
+    consumed_end_ = token_end_;
+    consumed_start_ = token_position_;
     lexeme_.clear();
     advance();
+    if (language_ == Language::extended) token_watch_.see(kind, consumed_lexeme_.view(), token_);
 }
 
 void Lexer::advance() {
     do {
         scan();
     } while (skip_[token_]);
+    token_end_ = char_position_;
 }
 
 }  // namespace cullsrc

@@ -6,11 +6,13 @@
 #include <limits>
 #include <string_view>
 
+#include "lexer/directive.h"
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
 #include "lexer/token.h"
+#include "lexer/token_watch.h"
 #include "support/failure.h"
 #include "support/string.h"
 
@@ -73,10 +75,18 @@ public:
     void match(TokenKind kind);
     Position token_start() const { return token_position_; }
     String previous_lexeme() const { return consumed_lexeme_; }
+    // Where the last consumed token ends: the position just after its last character.
+    Position previous_end() const { return consumed_end_; }
+    // Where the last consumed token begins.
+    Position previous_start() const { return consumed_start_; }
     std::int32_t line() const { return position_.line; }
     std::int32_t column() const { return position_.column; }
     LineBuffer& line_buffer() { return line_buffer_; }
     Language language() const { return language_; }
+    // The names that the bodies of #define directives use (extended language only).
+    MacroUses& macro_uses() { return macro_uses_; }
+    // What the consumed tokens held so far (extended language only).
+    TokenWatch& token_watch() { return token_watch_; }
 
     void set_skip(TokenKind kind) { skip_[kind] = true; }
     // Reads the first character and the first token.
@@ -124,6 +134,9 @@ private:
     void scan_literal(int close);
     void scan_block_comment();
     bool scan_to_line_end();
+    bool scan_directive();
+    bool scan_directive_text();
+    void skip_line_end();
     void scan_operator();
 
     Source& reader_;
@@ -132,12 +145,18 @@ private:
     Position position_{0, 0};
     Position char_position_;
     Position token_position_;
+    Position token_end_;
+    Position consumed_end_;
+    Position consumed_start_;
     String consumed_lexeme_;
     String lexeme_;
     bool skip_[token_kind_count] = {};
     LineBuffer line_buffer_;
     LexerLimits limits_;
     Language language_;
+    String directive_text_;
+    MacroUses macro_uses_;
+    TokenWatch token_watch_;
 };
 
 }  // namespace cullsrc

@@ -4,6 +4,7 @@
 // Source, which hands it over whole when a line end or the end of input completes it.
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,16 @@ public:
     bool ended_by_crlf(std::size_t index) const {
         return index < crlf_ends_.size() && crlf_ends_[index];
     }
+    // The lines that directives occupy, first and last of each, in input order. Recorded in
+    // the extended language only, where a cut never overwrites them.
+    void keep_directive_lines(std::int32_t first, std::int32_t last) {
+        directive_lines_.push_back({first, last});
+    }
+    struct LineSpan {
+        std::int32_t first;
+        std::int32_t last;
+    };
+    const std::vector<LineSpan>& directive_lines() const { return directive_lines_; }
     // Writes every completed line followed by the line end that ended it in the input: CR LF
     // for a CR LF pair, "\n" for anything else. The last line, which the end of input ended,
     // takes the line end of the line before it.
@@ -37,6 +48,7 @@ private:
     // One bit per line up to the last one that CR LF ended; lines past it were not. A file
     // without CR LF keeps it empty.
     std::vector<bool> crlf_ends_;
+    std::vector<LineSpan> directive_lines_;
 };
 
 }  // namespace cullsrc

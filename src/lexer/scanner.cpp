@@ -89,7 +89,7 @@ void Lexer::scan() {
         break;
     case '#':
         token_ = DIRECTIVE;
-        if (!scan_to_line_end()) return;
+        if (!(language_ == Language::extended ? scan_directive() : scan_to_line_end())) return;
         break;
     case '/':
         read_char();
@@ -206,6 +206,102 @@ bool Lexer::scan_to_line_end() {
         read_char();
     }
     return true;
+}
+
+// In the extended language a directive is read as C reads it, and its text is kept for the
+// names that macro bodies use. Its lines are recorded, so that no cut ever touches them.
+bool Lexer::scan_directive() {
+    std::int32_t first_line = char_position_.line;
+    directive_text_.clear();
+    bool ended_by_line_end = scan_directive_text();
+    line_buffer_.keep_directive_lines(first_line, char_position_.line);
+    macro_uses_.read_directive(directive_text_.view());
+    return ended_by_line_end;
+}
+
+// directive = "#" (byte | backslash line_end | comment | literal)* line_end
+// A backslash before the line end (blanks between allowed) continues the directive on the
+// next line, and so does a block comment that spans lines; comments become one blank in the
+// kept text. A literal ends at its quote or at the line end (an apostrophe in #error text).
+bool Lexer::scan_directive_text() {
+    enum class In { text, literal, block_comment, line_comment };
+    In in = In::text;
+    int quote = 0;
+    bool after_star = false;
+    String blanks;
+    read_char();  // past the '#'
+    for (;;) {
+        int c = current_char_;
+        if (c == -1) return false;
+        if (c == '\\') {
+            read_char();
+            blanks.clear();
+            while (current_char_ == ' ' || current_char_ == '\t') {
+                blanks.append(static_cast<char>(current_char_));
+                read_char();
+            }
+            if (is_line_end(current_char_)) {
+                skip_line_end();
+                continue;
+            }
+            after_star = false;
+            if (in == In::text || in == In::literal) {
+                directive_text_.append('\\');
+                directive_text_.append(blanks.view());
+                // In a literal the backslash escapes the byte after it.
+                if (in == In::literal && blanks.length() == 0 && current_char_ != -1) {
+                    directive_text_.append(static_cast<char>(current_char_));
+                    read_char();
+                }
+            }
+            continue;
+        }
+        if (is_line_end(c)) {
+            if (in != In::block_comment) return true;
+            skip_line_end();
+            continue;
+        }
+        switch (in) {
+        case In::text:
+            if (c == '/') {
+                read_char();
+                if (current_char_ == '*' || current_char_ == '/') {
+                    in = current_char_ == '*' ? In::block_comment : In::line_comment;
+                    after_star = false;
+                    directive_text_.append(' ');
+                    read_char();
+                } else {
+                    directive_text_.append('/');
+                }
+                continue;
+            }
+            if (c == '"' || c == '\'') {
+                in = In::literal;
+                quote = c;
+            }
+            break;
+        case In::literal:
+            if (c == quote) in = In::text;
+            break;
+        case In::block_comment:
+            if (after_star && c == '/') in = In::text;
+            after_star = c == '*';
+            read_char();
+            continue;
+        case In::line_comment:
+            read_char();
+            continue;
+        }
+        directive_text_.append(static_cast<char>(c));
+        read_char();
+    }
+}
+
+// Moves past one line end; a carriage return and the line feed after it are one.
+void Lexer::skip_line_end() {
+    int first = current_char_;
+    read_char();
+    if (first == '\r' && current_char_ == '\n') read_char();
 }
 
 // block comment = "/*" ... "*/"; the opening star cannot close it. Stops on the closing '/'.

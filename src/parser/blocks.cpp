@@ -20,12 +20,14 @@ void Parser::parse_statements(Scope& scope) {
 // local_declaration = specifiers pointer_prefix IDENT declarators SEMICOLON
 // The type and specifiers lie outside the first Variable's range.
 void Parser::parse_local_declaration(Scope& scope) {
+    DeclarationRecord record(*this, scope, token_start());
     parse_specifiers();
     Position start = token_start();
     parse_pointer_prefix();
     match(IDENT);
     parse_declarators(scope, previous_lexeme(), start);
     match(SEMICOLON);
+    finish_declaration();
 }
 
 
@@ -33,7 +35,10 @@ void Parser::parse_local_declaration(Scope& scope) {
 // `specifiers` tells what the statement has already read (a leading type name). A tag
 // declared alone (struct S { int i; };) declares nothing, as at global level.
 void Parser::parse_c_local_declaration(Scope& scope, CSpecifiers specifiers) {
+    // A leading type name already read begins the declaration.
+    DeclarationRecord record(*this, scope, specifiers.parts > 0 ? previous_start() : token_start());
     parse_c_specifiers(scope, specifiers);
+    begin_declarator(scope);
     Position start = token_start();
     if (current_token() != SEMICOLON) {
         CDeclarator declarator{scope, CPlace::local, nullptr, start, {}};
@@ -41,6 +46,7 @@ void Parser::parse_c_local_declaration(Scope& scope, CSpecifiers specifiers) {
         parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
     }
     match(SEMICOLON);
+    finish_declaration();
 }
 
 }  // namespace cullsrc

@@ -146,6 +146,7 @@ void Parser::parse_call_initializer(Scope& scope) {
 // declarators = array_suffix call_initializer initializer more_declarators
 // Entered after the first declarator's IDENT; leaves the closing SEMICOLON current.
 void Parser::parse_declarators(Scope& scope, const String& name, Position start) {
+    begin_declarator(scope);
     parse_array_suffix(scope);
     parse_call_initializer(scope);
     parse_initializer(scope);
@@ -160,6 +161,7 @@ void Parser::parse_initializer(Scope& scope) {
         break;
     case ASSIGNMENT:
         match(ASSIGNMENT);
+        begin_initializer();
         scan_expression(scope);
         break;
     default:
@@ -172,25 +174,30 @@ void Parser::parse_initializer(Scope& scope) {
 // at the token after its COMMA, every later one at the COMMA or SEMICOLON after it.
 void Parser::parse_more_declarators(Scope& scope, String name, Position start,
                                     Position pending_end) {
+    Position own_start = start;  // the declarator's first token, without its COMMA
     for (;;) {
         Position here = token_start();
         switch (current_token()) {
         case SEMICOLON:
-            scope.add_variable(name, start, token_start());
+            declare_variable(scope, name, start, token_start(), own_start, Position{});
             return;
-        case COMMA:
+        case COMMA: {
             match(COMMA);
-            if (!pending_end.is_set()) pending_end = token_start();
-            scope.add_variable(name, start, pending_end);
+            Position next_start = token_start();
+            if (!pending_end.is_set()) pending_end = next_start;
+            declare_variable(scope, name, start, pending_end, own_start, next_start);
+            own_start = next_start;
             parse_pointer_prefix();
             match(IDENT);
             name = previous_lexeme();
+            begin_declarator(scope);
             parse_array_suffix(scope);
             parse_call_initializer(scope);
             parse_initializer(scope);
             start = here;
             pending_end = token_start();
             break;
+        }
         default:
             syntax_error("Expected COMMA, SEMICOLON");
         }
@@ -390,6 +397,7 @@ void Parser::parse_c_declarator_tail(Scope& uses) {
     }
     if (current_token() == ASSIGNMENT) {
         match(ASSIGNMENT);
+        begin_initializer();
         scan_expression(uses);
     }
 }
@@ -405,16 +413,21 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
     String name = first.name;
     bool callable = first.callable;
     Position pending_end;
+    Position own_start = start;  // the declarator's first token, without its COMMA
     for (;;) {
         Position here = token_start();
         switch (current_token()) {
         case SEMICOLON:
-            declare_c(scope, place, specifiers, name, callable, start, token_start());
+            declare_c(scope, place, specifiers, name, callable, start, token_start(), own_start,
+                      Position{});
             return;
         case COMMA: {
             match(COMMA);
-            if (!pending_end.is_set()) pending_end = token_start();
-            declare_c(scope, place, specifiers, name, callable, start, pending_end);
+            Position next_start = token_start();
+            if (!pending_end.is_set()) pending_end = next_start;
+            declare_c(scope, place, specifiers, name, callable, start, pending_end, own_start,
+                      next_start);
+            own_start = next_start;
             CDeclarator next{first.uses, place, first.functions, first.function_start, {}};
             parse_c_declarator(next);
             close_c_prototype(next);
@@ -447,7 +460,8 @@ void Parser::close_c_prototype(CDeclarator& declarator) {
 // A typedef declares a type name; a name with a parameter list declares a function, which
 // only a definition enters; anything else named is a variable.
 void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
-                       const String& name, bool callable, Position start, Position end) {
+                       const String& name, bool callable, Position start, Position end,
+                       Position own_start, Position next_start) {
     if (name.length() == 0) return;
     if (specifiers.is_typedef) {
         typedef_names_.emplace(name.view());
@@ -457,7 +471,7 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     if (place == CPlace::parameter) {
         scope.add_parameter(name, start, end);
     } else {
-        scope.add_variable(name, start, end);
+        declare_variable(scope, name, start, end, own_start, next_start);
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
 
+    // What the report of the extended language needs from the reading.
+    ReportRules report_rules();
+
 private:
     Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
            LexerLimits limits, Language language, bool prime_now);
@@ -103,8 +106,17 @@ private:
     void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                              CDeclarator& first, Position start);
     void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers, const String& name,
-                   bool callable, Position start, Position end);
+                   bool callable, Position start, Position end,
+                   Position own_start, Position next_start);
     void close_c_prototype(CDeclarator& declarator);
+
+    // declarations.cpp: what the extended language records of a declaration for its cuts.
+    class DeclarationRecord;
+    void begin_declarator(Scope& scope);
+    void begin_initializer();
+    void declare_variable(Scope& scope, const String& name, Position start, Position end,
+                          Position own_start, Position next_start);
+    void finish_declaration();
 
     // translation_unit.cpp
     void parse_external_declaration(Scope& scope);
@@ -117,6 +129,8 @@ private:
     void parse_c_external_declaration(Scope& scope);
     void parse_c_function_definition(Scope& function);
     void parse_static_assert(Scope& scope);
+    Position function_end() const;
+    void add_macro_uses(Scope& scope);
 
     // blocks.cpp
     void parse_block(Scope& scope);
@@ -169,6 +183,39 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
+    // The declaration being read (extended language only), innermost first.
+    struct OpenDeclaration {
+        Scope* scope;
+        Position start;
+        std::int32_t first_variable;
+        std::uint64_t braces;     // counts of the token watch where the declaration began
+        std::uint64_t volatiles;
+        bool declarator_started = false;
+        bool defines_type = false;
+        OpenDeclaration* outer;
+    };
+    OpenDeclaration* declaration_ = nullptr;
+    // Where the names and effects of the declarator being read begin.
+    Scope* uses_scope_ = nullptr;
+    std::int32_t references_mark_ = 0;
+    std::int32_t calls_mark_ = 0;
+    bool initializer_open_ = false;
+    std::uint64_t effects_mark_ = 0;
+};
+
+// Opens a declaration record for the time a declaration is read; the rule that reads its
+// SEMICOLON calls finish_declaration. Does nothing in the specified language.
+class Parser::DeclarationRecord {
+public:
+    DeclarationRecord(Parser& parser, Scope& scope, Position start);
+    DeclarationRecord(const DeclarationRecord&) = delete;
+    DeclarationRecord& operator=(const DeclarationRecord&) = delete;
+    ~DeclarationRecord();
+
+private:
+    Parser& parser_;
+    OpenDeclaration record_;
+    bool open_;
 };
 
 }  // namespace cullsrc

@@ -171,17 +171,21 @@ void Parser::parse_clause_statements(Scope& scope) {
 // A member chain is followed one DOT at a time; what comes after the last member is read as
 // if it followed the leading name.
 void Parser::parse_name_statement(Scope& scope, String&& name) {
+    Position type_start = previous_start();
     for (;;) {
         Position start = token_start();
         switch (current_token()) {
         case IDENT:
         case ASTERISK:
-        case AND:
+        case AND: {
+            DeclarationRecord record(*this, scope, type_start);
             parse_pointer_prefix();
             match(IDENT);
             parse_declarators(scope, previous_lexeme(), start);
             match(SEMICOLON);
+            finish_declaration();
             return;
+        }
         case LPAR:
             parse_call_statement(scope, std::move(name));
             return;
@@ -419,6 +423,7 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name) {
 // As in the subset, a name, marks and a name read as a declaration when a declarator can go
 // on from there; otherwise the run was an expression, and both names are uses.
 void Parser::parse_c_pointer_statement(Scope& scope, const String& name) {
+    Position type_start = previous_start();
     Position start = token_start();
     while (current_token() == ASTERISK || current_token() == AND || current_token() == CONST) {
         match(current_token());
@@ -436,10 +441,13 @@ void Parser::parse_c_pointer_statement(Scope& scope, const String& name) {
             specifiers.has_type = true;
             specifiers.parts = 1;
             specifiers.plain_type = name;
+            DeclarationRecord record(*this, scope, type_start);
+            begin_declarator(scope);
             CDeclarator declarator{scope, CPlace::local, nullptr, start, declared};
             parse_c_declarator_suffixes(declarator, true);
             parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
             match(SEMICOLON);
+            finish_declaration();
             return;
         }
         default:

@@ -1,6 +1,8 @@
 // The top of the grammar: external declarations, global variables and function definitions.
 
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "parser/c_words.h"
 #include "parser/parser.h"
@@ -26,6 +28,7 @@ void Parser::parse_translation_unit(Scope& scope) {
             parse_external_declaration(scope);
             break;
         case EOI:
+            if (language() == Language::extended) add_macro_uses(scope);
             return;
         default:
             syntax_error(
@@ -36,6 +39,32 @@ void Parser::parse_translation_unit(Scope& scope) {
 
 // external_declaration = TYPEDEF specifiers typedef_rest
 //                      | specifiers pointer_prefix global_declarator
+// The names of macro bodies are uses from the file scope, recorded after every other name
+// of the global scope. A name that a token paste could build is added once for each global
+// variable or function that bears it.
+void Parser::add_macro_uses(Scope& scope) {
+    MacroUses& uses = macro_uses();
+    for (const MacroName& use : uses.names) {
+        String name{std::string_view(use.name)};
+        if (use.call) {
+            scope.add_call(name);
+        } else {
+            scope.add_reference(name);
+        }
+    }
+    if (!uses.has_pastes()) return;
+    std::unordered_set<std::string_view> added;
+    auto add_pasted = [&](const String& name) {
+        if (uses.pasted(name.name()) && added.insert(name.name()).second) {
+            scope.add_reference(name);
+        }
+    };
+    scope.variables.for_each([&](Variable* variable) { add_pasted(variable->name); });
+    scope.children.for_each([&](Scope* child) {
+        if (child->name.length() > 0) add_pasted(child->name);
+    });
+}
+
 void Parser::parse_external_declaration(Scope& scope) {
     Position declaration_start = token_start();
     switch (current_token()) {
@@ -53,6 +82,7 @@ void Parser::parse_external_declaration(Scope& scope) {
     case STATIC:
     case EXTERN:
     case INLINE: {
+        DeclarationRecord record(*this, scope, declaration_start);
         parse_specifiers();
         Position declarator_start = token_start();
         parse_pointer_prefix();
@@ -93,6 +123,7 @@ void Parser::parse_global_tail(Scope& scope, const String& name, Position declar
     case LBRACKET:
         parse_declarators(scope, name, declarator_start);
         match(SEMICOLON);
+        finish_declaration();
         break;
     case LPAR:
         parse_function(scope, name, declaration_start);
@@ -111,10 +142,21 @@ void Parser::parse_function(Scope& scope, const String& name, Position start) {
     parse_parameter_list(function);
     match(RPAR);
     if (parse_function_rest(function)) {
-        function.set_end(token_start());
+        function.set_end(language() == Language::extended ? function_end() : token_start());
     } else {
         scope.discard_last_child();
     }
+}
+
+// In the extended language a function ends with its closing brace, and with a SEMICOLON
+// right after it on the same line: a cut that ran on to the next token would take the
+// directives and comments in between with it.
+Position Parser::function_end() const {
+    Position end = previous_end();
+    if (current_token() == SEMICOLON && token_start().line == end.line) {
+        return Position{end.line, token_start().column + 1};
+    }
+    return end;
 }
 
 // function_rest = block | SEMICOLON; true when a body was read.
@@ -143,6 +185,7 @@ void Parser::parse_c_translation_unit(Scope& scope) {
             match(SEMICOLON);
             break;
         case EOI:
+            add_macro_uses(scope);
             return;
         case IDENT:
         case TYPEDEF:
@@ -175,8 +218,10 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         return parse_static_assert(scope);
     }
     Position declaration_start = token_start();
+    DeclarationRecord record(*this, scope, declaration_start);
     CSpecifiers specifiers;
     parse_c_specifiers(scope, specifiers);
+    begin_declarator(scope);
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
     std::optional<CDeclarator> declarator;
     declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
@@ -211,6 +256,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
     match(SEMICOLON);
+    finish_declaration();
 }
 
 // c_function_definition = c_parameter_declaration* block
@@ -229,7 +275,7 @@ void Parser::parse_c_function_definition(Scope& function) {
         match(SEMICOLON);
     }
     parse_block(function);
-    function.set_end(token_start());
+    function.set_end(function_end());
 }
 
 // static_assert = _Static_assert group SEMICOLON   (its names are uses)

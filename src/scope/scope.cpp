@@ -75,8 +75,20 @@ void Scope::add_parameter(const String& variable_name, Position from, Position t
     add(new (arena_->allocate(sizeof(Variable))) Variable(variable_name, from, to, true));
 }
 
-void Scope::add_variable(const String& variable_name, Position from, Position to) {
-    add(new (arena_->allocate(sizeof(Variable))) Variable(variable_name, from, to, false));
+Variable& Scope::add_variable(const String& variable_name, Position from, Position to) {
+    auto* variable =
+        new (arena_->allocate(sizeof(Variable))) Variable(variable_name, from, to, false);
+    add(variable);
+    return *variable;
+}
+
+DeclaratorDetail& Scope::add_detail(Variable& variable) {
+    variable.detail = new (arena_->allocate(sizeof(DeclaratorDetail))) DeclaratorDetail();
+    return *variable.detail;
+}
+
+Declaration& Scope::add_declaration() {
+    return *new (arena_->allocate(sizeof(Declaration))) Declaration();
 }
 
 }  // namespace cullsrc

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "analysis/report.h"
 #include "lexer/position.h"
 #include "scope/variable.h"
 #include "support/arena.h"
@@ -18,7 +20,6 @@ namespace cullsrc {
 
 class ReportSink;
 class TextSink;
-class LineTable;
 
 class Scope {
     // Declared first, so that it goes last: every list below keeps its nodes in it.
@@ -42,7 +43,10 @@ public:
     void discard_last_child();
 
     void add_parameter(const String& variable_name, Position from, Position to);
-    void add_variable(const String& variable_name, Position from, Position to);
+    Variable& add_variable(const String& variable_name, Position from, Position to);
+    // Records of the extended language, kept in the tree's arena.
+    DeclaratorDetail& add_detail(Variable& variable);
+    Declaration& add_declaration();
     void add_reference(const String& used_name) { references.push(used_name); }
     void add_call(const String& called_name) { calls.push(called_name); }
     // For a copy the caller made and gives up: it goes into the list as it is.
@@ -57,7 +61,8 @@ public:
     void dump(const String& prefix, TextSink& console);
     // Reports every unused declaration and overwrites its range in `lines` with `fill`;
     // returns how many were reported.
-    std::int64_t report_unused(StringList& lines, ReportSink& report, char fill);
+    std::int64_t report_unused(StringList& lines, ReportSink& report, char fill,
+                               const ReportRules& rules = {});
     void resolve_function(const String& called_name, TextSink& console);
     void mark_executed(TextSink& console);
     void resolve_variable(const String& used_name, TextSink& console);
@@ -87,6 +92,9 @@ private:
         std::int32_t variables_indexed = -1;
         std::unordered_map<std::string_view, Scope*> functions;
         std::int32_t functions_indexed = -1;  // the children count the index was built for
+        // The second and later declarations of a name, for the rules that take them all.
+        std::unordered_map<std::string_view, std::vector<Variable*>> later_variables;
+        std::unordered_map<std::string_view, std::vector<Scope*>> later_functions;
     };
     // The nearest enclosing scope that declares anything: where a name lookup climbs next.
     Scope* declaring_parent = nullptr;

@@ -4,7 +4,8 @@
 Usage: test_extended.py <cullsrc executable>
 
 Each case is a program that the subset rejects and everyday C accepts, with the unused
-declarations that --extended must report (0-based ranges, read off the source by hand). The
+declarations that --extended must report (0-based ranges, read off the source by hand: a
+declaration whose declarators are all dead is cut whole, a function up to its closing brace). The
 run must end with status 0 and print exactly those report lines, and the copy must equal the
 input with every reported range, and nothing else, overwritten with 0xFE.
 """
@@ -17,7 +18,7 @@ CASES = [
     ("percent operators", """\
 int unused_rem;
 int main(void) { int a = 7, m = 3; a %= m; return a % m; }
-""", ["unused variable: unused_rem from (0,4) to (0,14)"]),
+""", ["unused variable: unused_rem from (0,0) to (0,15)"]),
 
     ("statements that begin with an expression", """\
 struct P { int x; };
@@ -38,7 +39,7 @@ int main(void) {
     42;
     return i;
 }
-""", ["unused variable: spare from (9,8) to (9,17)"]),
+""", ["unused variable: spare from (9,4) to (9,18)"]),
 
     ("multi-word and single-keyword base types", """\
 long long ll = 1;
@@ -50,8 +51,8 @@ unsigned u;
 _Bool b;
 double _Complex z;
 int main(void) { return (int)(ll + ulli + s + sc + u + b); }
-""", ["unused variable: ld from (2,12) to (2,14)",
-      "unused variable: z from (7,16) to (7,17)"]),
+""", ["unused variable: ld from (2,0) to (2,15)",
+      "unused variable: z from (7,0) to (7,18)"]),
 
     ("multi-dimensional arrays", """\
 #define V 4
@@ -59,7 +60,7 @@ int m[3][5] = {{1, 2}, {3}};
 int d[V][V];
 int sum(int a[][5], int n) { return a[0][0] + n; }
 int main(void) { return sum(m, 3); }
-""", ["unused variable: d from (2,4) to (2,11)"]),
+""", ["unused variable: d from (2,0) to (2,12)"]),
 
     ("comma operator", """\
 int main(void) {
@@ -81,8 +82,8 @@ int main(int argc, char const *argv[]) {
     char const *unused_name = "x";
     return twice(*q) + (p != 0) + flag;
 }
-""", ["unused variable: ext from (2,11) to (2,14)",
-      "unused variable: unused_name from (8,15) to (8,33)"]),
+""", ["unused variable: ext from (2,0) to (2,15)",
+      "unused variable: unused_name from (8,4) to (8,34)"]),
 
     ("function-pointer and abstract declarators", """\
 int add(int a, int b) { return a + b; }
@@ -96,8 +97,8 @@ int main(void) {
     int (*f)(int) = (int (*)(int))neg;
     return select(1)(2, 3) + f(1) + (int)sizeof(int[3]);
 }
-""", ["unused variable: op from (3,4) to (3,25)",
-      "unused variable: table from (4,5) to (4,22)"]),
+""", ["unused variable: op from (3,0) to (3,26)",
+      "unused variable: table from (4,0) to (4,23)"]),
 
     ("variadic parameters, goto and labels, case ranges, do-while", """\
 int sum(int n, ...) { return n; }
@@ -115,7 +116,7 @@ int main(void) {
 done:
     return i;
 }
-""", ["unused function: never from (1,0) to (2,0)"]),
+""", ["unused function: never from (1,0) to (1,29)"]),
 
     ("casts, sizeof, literals, initializers, bit-fields, enums, attributes", """\
 struct P { int x, y; };
@@ -133,8 +134,8 @@ int main(void) {
     return p.x + a[2] + (int)sizeof p + (int)_Alignof(int) + (int)big + msg[0] + nl + GREEN;
 }
 ;
-""", ["unused variable: unused_size from (5,4) to (5,34)",
-      "unused variable: spare from (11,32) to (11,41)"]),
+""", ["unused variable: unused_size from (5,0) to (5,35)",
+      "unused variable: spare from (11,4) to (11,42)"]),
 
     ("typedefs and typedef names as types", """\
 typedef unsigned long long u64;
@@ -152,7 +153,7 @@ int main(void) {
     g = 0;
     return f(s.a, (int)n) + (g != 0);
 }
-""", ["unused variable: unused_n from (10,8) to (10,16)"]),
+""", ["unused variable: unused_n from (10,4) to (10,17)"]),
 
     ("union and forward declarations", """\
 struct S;
@@ -161,7 +162,7 @@ union U u;
 union U spare_u;
 struct S *ptr;
 int main(void) { u.i = 1; return u.i + (ptr != 0); }
-""", ["unused variable: spare_u from (3,8) to (3,15)"]),
+""", ["unused variable: spare_u from (3,0) to (3,16)"]),
 
     ("statement-like macros and case labels anywhere", """\
 #define ARGBEGIN for (;;)
@@ -182,7 +183,7 @@ int main(void) {
     SWITCH_K { case 0: k = 1; }
     return k + (head.first != 0);
 }
-""", ["unused function: idle from (9,0) to (10,0)"]),
+""", ["unused function: idle from (9,0) to (9,28)"]),
 ]
 
 

@@ -518,6 +518,30 @@ TEST(DeepAnalysis, MillionFunctionCallChain) {
     EXPECT_EQ(output, source + "\n");
 }
 
+// In the extended language a used global uses the names of its initializer: a chain of a
+// million globals, each initialized with the one before, is followed without recursion.
+TEST(DeepAnalysis, MillionGlobalInitializerChain) {
+    constexpr int n = 1000000;
+    std::string source = "int v0 = 1;\n";
+    source.reserve(static_cast<std::size_t>(n) * 24);
+    for (int i = 1; i < n; ++i) {
+        source.append("int v").append(std::to_string(i)).append(" = v");
+        source.append(std::to_string(i - 1)).append(" + 1;\n");
+    }
+    source += "int dead = v0;\nint main() { return v" + std::to_string(n - 1) + "; }\n";
+    Options options;
+    options.language = Language::extended;
+    std::string console;
+    std::string output;
+    ASSERT_EQ(cull(source, console, output, options), 0);
+    EXPECT_EQ(console.find("warning:"), std::string::npos);
+    std::size_t report = console.find("unused ");
+    ASSERT_NE(report, std::string::npos);
+    EXPECT_EQ(console.substr(report),
+              "unused variable: dead from (" + std::to_string(n) + ",0) to (" +
+                  std::to_string(n) + ",14)\n");
+}
+
 TEST(DeepAnalysis, HundredThousandNestedBlocksMarkedAndReported) {
     constexpr int n = 100000;
     std::string source =

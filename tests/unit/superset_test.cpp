@@ -79,8 +79,11 @@ Outcome run(const std::string& source, cullsrc::Language language) {
                 to == std::string_view::npos) {
                 continue;
             }
+            // Keyed by the start line: --extended may start a cut at the declaration's first
+            // token instead of at the declarator.
+            std::string_view start = rest.substr(from + 6, to - from - 6);
             outcome.reported.emplace(std::string(rest.substr(colon + 2, from - colon - 2)),
-                                     std::string(rest.substr(from + 6, to - from - 6)));
+                                     std::string(start.substr(0, start.find(','))) + ")");
         }
     }
     return outcome;

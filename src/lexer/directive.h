@@ -1,0 +1,53 @@
+#pragma once
+// What the extended language reads from preprocessor directives: the names that macro bodies
+// use. A macro may be expanded anywhere, so its names count as uses from the file scope,
+// whether or not the file expands it. Token pasting builds names that appear nowhere in the
+// file; what every such name shares (a fixed piece at its start or at its end) is kept, so
+// that the analysis can take every declaration that the paste could build.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace cullsrc {
+
+struct MacroName {
+    std::string name;
+    bool call;  // followed by '(' in the body
+};
+
+// A set of fixed pieces matched against the start (or, built from reversed pieces, the end)
+// of a name, in time linear in the name's length whatever the number of pieces.
+class PieceTrie {
+public:
+    void add(std::string_view piece, bool reversed);
+    // Whether one of the pieces begins the name (or, for a reversed trie, ends it).
+    bool matches(std::string_view name, bool reversed) const;
+    bool empty() const { return terminal_.size() <= 1 && !terminal_.front(); }
+
+private:
+    std::vector<char> terminal_{0};  // node 0 is the root
+    std::unordered_map<std::uint64_t, std::int32_t> edges_;
+};
+
+class MacroUses {
+public:
+    // Takes one directive's text (after the '#', continued lines joined, comments blanked);
+    // only a #define adds anything.
+    void read_directive(std::string_view text);
+
+    // Whether a name could be built by a paste of some macro body.
+    bool pasted(std::string_view name) const {
+        return pastes_anything || prefixes.matches(name, false) || suffixes.matches(name, true);
+    }
+    bool has_pastes() const { return pastes_anything || !prefixes.empty() || !suffixes.empty(); }
+
+    std::vector<MacroName> names;  // in source order, repeats included
+    PieceTrie prefixes;            // a paste of a fixed piece and a parameter begins with one
+    PieceTrie suffixes;            // a paste of a parameter and a fixed piece ends with one
+    bool pastes_anything = false;  // parameters on both sides of a paste: any name at all
+};
+
+}  // namespace cullsrc

@@ -1,0 +1,41 @@
+#pragma once
+// Counts, over the consumed tokens of the extended language, what the cuts need to know
+// about a declaration without parsing expressions: how many braces were opened, how many
+// `volatile` words were read, and how many places may have an effect when evaluated (a call,
+// an assignment, ++ or --, a volatile access). The parser compares the counts before and
+// after a piece of a declaration.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "lexer/token.h"
+
+namespace cullsrc {
+
+class TokenWatch {
+public:
+    // One consumed token, its text, and the kind of the token after it.
+    void see(TokenKind kind, std::string_view lexeme, TokenKind next);
+    void add_volatile_name(std::string_view name) { volatile_names_.emplace(name); }
+
+    std::uint64_t braces() const { return braces_; }
+    std::uint64_t volatiles() const { return volatiles_; }
+    std::uint64_t effects() const { return effects_; }
+
+private:
+    // Where a designator (`.x =`, `[2] =`) may stand: its `=` assigns nothing.
+    enum class Designator { none, may_start, after_dot, member, in_brackets };
+    bool designator_assignment(TokenKind kind);
+
+    std::uint64_t braces_ = 0;
+    std::uint64_t volatiles_ = 0;
+    std::uint64_t effects_ = 0;
+    TokenKind previous_ = INVALID;
+    Designator designator_ = Designator::none;
+    std::int64_t designator_depth_ = 0;
+    std::unordered_set<std::string> volatile_names_;
+};
+
+}  // namespace cullsrc

@@ -1,0 +1,178 @@
+// Directives in the extended language: a backslash or a block comment continues them over
+// lines, their lines are recorded, and #define bodies give the names they use.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexer/directive.h"
+#include "lexer/lexer.h"
+#include "lexer/source.h"
+#include "test_support.h"
+
+namespace cullsrc {
+namespace {
+
+using testing::text_of;
+
+// The tokens of an extended-language text as "KIND" (the kinds with text add it), their
+// starts, and the first and last line of each directive.
+struct Scanned {
+    std::string tokens;
+    std::string starts;
+    std::string directive_lines;
+};
+
+Scanned scan_extended(std::string_view text) {
+    Source source(text);
+    Lexer lexer(source, {}, Language::extended);
+    lexer.prime();
+    Scanned out;
+    for (;;) {
+        TokenKind kind = lexer.current_token();
+        if (!out.tokens.empty()) {
+            out.tokens += " ";
+            out.starts += " ";
+        }
+        out.tokens += token_names[kind];
+        out.starts += testing::at(lexer.token_start());
+        if (kind == EOI) break;
+        lexer.match(kind);
+        if (kind == IDENT) out.tokens.append("(").append(text_of(lexer.previous_lexeme())).append(")");
+    }
+    for (const LineBuffer::LineSpan& span : lexer.line_buffer().directive_lines()) {
+        if (!out.directive_lines.empty()) out.directive_lines += " ";
+        out.directive_lines += std::to_string(span.first) + "-" + std::to_string(span.last);
+    }
+    return out;
+}
+
+TEST(ExtendedDirectives, ContinueAsCReadsThem) {
+    struct Case {
+        const char* text;
+        const char* tokens;
+        const char* starts;
+        const char* directive_lines;
+    };
+    const Case cases[] = {
+        // A backslash before the line end continues the directive, blanks between allowed.
+        {"# if \\\nx\ny", "DIRECTIVE IDENT(y) EOI", "0:0 2:0 2:1", "0-1"},
+        {"#define A \\  \t\nb\ny", "DIRECTIVE IDENT(y) EOI", "0:0 2:0 2:1", "0-1"},
+        {"#define A \\\n\\\nb\ny", "DIRECTIVE IDENT(y) EOI", "0:0 3:0 3:1", "0-2"},
+        // A carriage return and line feed after the backslash are one line end.
+        {"#define A \\\r\nb\r\ny", "DIRECTIVE IDENT(y) EOI", "0:0 2:0 2:1", "0-1"},
+        // A backslash elsewhere joins nothing.
+        {"#define A '\\n'\ny", "DIRECTIVE IDENT(y) EOI", "0:0 1:0 1:1", "0-0"},
+        {"#include <a\\b.h>\ny", "DIRECTIVE IDENT(y) EOI", "0:0 1:0 1:1", "0-0"},
+        // A block comment continues the directive over its lines; a line comment does not.
+        {"#define A 1 /* c\n d */\ny", "DIRECTIVE IDENT(y) EOI", "0:0 2:0 2:1", "0-1"},
+        {"#define A 1 // c\ny", "DIRECTIVE IDENT(y) EOI", "0:0 1:0 1:1", "0-0"},
+        {"#define A 1 // c \\\n d\ny", "DIRECTIVE IDENT(y) EOI", "0:0 2:0 2:1", "0-1"},
+        // A literal ends at the line end: the apostrophe of an #error text closes nothing.
+        {"#error don't\ny", "DIRECTIVE IDENT(y) EOI", "0:0 1:0 1:1", "0-0"},
+        {"#define S \"a /* b\"\ny", "DIRECTIVE IDENT(y) EOI", "0:0 1:0 1:1", "0-0"},
+        // At the end of input the directive ends without a line end.
+        {"x\n#endif", "IDENT(x) DIRECTIVE EOI", "0:0 1:0 1:6", "1-1"},
+        {"#define A \\", "DIRECTIVE EOI", "0:0 0:11", "0-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Scanned scanned = scan_extended(c.text);
+        EXPECT_EQ(scanned.tokens, c.tokens);
+        EXPECT_EQ(scanned.starts, c.starts);
+        EXPECT_EQ(scanned.directive_lines, c.directive_lines);
+    }
+}
+
+// The names of one directive's text (what follows the '#'), "()" after a call.
+std::string names_of(const MacroUses& uses) {
+    std::string out;
+    for (const MacroName& use : uses.names) {
+        if (!out.empty()) out += " ";
+        out += use.name + (use.call ? "()" : "");
+    }
+    return out;
+}
+
+TEST(MacroUses, NamesOfADefineBody) {
+    struct Case {
+        const char* text;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"define CALL_BAR() do { bar(); } while (0)", "bar()"},
+        {"define LIMIT max_items", "max_items"},
+        {" define  SPACED total", "total"},
+        // Neither the macro's own name nor its parameters are uses; keywords are none.
+        {"define twice(x, y) (helper(x) + y + twice + scale)", "helper() scale"},
+        {"define LOG(fmt, ...) fprintf(stderr, fmt, __VA_ARGS__)", "fprintf() stderr"},
+        {"define LOG2(args...) printf(args)", "printf()"},
+        // Only a '(' glued to the name opens a parameter list.
+        {"define OBJ (x + y)", "x y"},
+        // #x makes a literal; literals, numbers and comments hold no names.
+        {"define SHOW(x) puts(#x \"tail\" 'c')", "puts()"},
+        {"define HEX 0x1Fe+2 + 1.5e-3f", ""},
+        {"define WIDE L\"text\" u8\"more\" L'c'", ""},
+        // Fixed pieces pasted make one name.
+        {"define OPEN on_ ## open", "on_open"},
+        {"define RUN run_ ## fast()", "run_fast()"},
+        {"define NUMBERED item ## 2", "item2"},
+        // Other directives, and a #define without a name, give nothing.
+        {"include <stdio.h>", ""},
+        {"if defined(X) && helper(1)", ""},
+        {"undef X", ""},
+        {"define", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MacroUses uses;
+        uses.read_directive(c.text);
+        EXPECT_EQ(names_of(uses), c.names);
+        EXPECT_FALSE(uses.has_pastes());
+    }
+}
+
+TEST(MacroUses, PastesWithParametersMatchEveryNameTheyCanBuild) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> built;
+        std::vector<const char*> not_built;
+    };
+    const Case cases[] = {
+        {"define HANDLER(n) on_ ## n", {"on_", "on_open", "on_close"}, {"on", "xon_open", "open"}},
+        {"define CB(n) n ## _cb", {"_cb", "open_cb"}, {"open_cb2", "cb", "_c"}},
+        // The leading fixed pieces together begin every name built.
+        {"define H2(n) pre ## fix ## n ## _end", {"prefix", "prefixed"}, {"pre", "fix_end"}},
+        {"define NUM(n) n ## 2", {"x2", "2"}, {"x3"}},
+        {"define CAT(a, b) a ## b", {"anything", "x"}, {}},
+        {"define MID(a, b) a ## _mid_ ## b", {"anything"}, {}},
+        {"define VA(...) x ## __VA_ARGS__", {"x", "xyz"}, {"y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MacroUses uses;
+        uses.read_directive(c.text);
+        EXPECT_TRUE(uses.has_pastes());
+        EXPECT_EQ(names_of(uses), "");
+        for (const char* name : c.built) EXPECT_TRUE(uses.pasted(name)) << name;
+        for (const char* name : c.not_built) EXPECT_FALSE(uses.pasted(name)) << name;
+    }
+}
+
+TEST(MacroUses, ManyPiecesStayApart) {
+    MacroUses uses;
+    uses.read_directive("define A(n) ab ## n");
+    uses.read_directive("define B(n) abc_x ## n");
+    uses.read_directive("define C(n) n ## _z");
+    EXPECT_TRUE(uses.pasted("ab"));
+    EXPECT_TRUE(uses.pasted("abc_x1"));
+    EXPECT_TRUE(uses.pasted("q_z"));
+    EXPECT_FALSE(uses.pasted("a"));
+    EXPECT_FALSE(uses.pasted("ba"));
+    EXPECT_FALSE(uses.pasted("z"));
+}
+
+}  // namespace
+}  // namespace cullsrc
