@@ -12,8 +12,9 @@
 #include <string>
 
 #include "analysis/call_record.h"
-#include "driver/sink.h"
 #include "scope/scope.h"
+#include "support/text_sink.h"
+#include "support/utf8.h"
 
 namespace cullsrc {
 
@@ -51,38 +52,6 @@ bool misleading(std::uint32_t code) {
            code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB);
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes` (RFC 3629: no
-// overlong forms, no surrogates, nothing above U+10FFFF), 0 if there is none.
-std::size_t utf8_sequence(std::string_view bytes, std::uint32_t& code) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        unsigned char next = byte(i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    return length;
-}
 
 // The page as it is written: a buffer handed to the sink in large pieces.
 class Html {
