@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <new>
 
+#include "support/big_block.h"
+
 namespace cullsrc {
 
 class Arena {
@@ -16,7 +18,7 @@ public:
     ~Arena() {
         while (block_ != nullptr) {
             Block* older = block_->older;
-            ::operator delete(block_);
+            free_pool_block(block_, sizeof(Block) + block_->size);
             block_ = older;
         }
     }
@@ -33,8 +35,10 @@ public:
 
 private:
     static constexpr std::size_t alignment = alignof(std::max_align_t);
+    // Sizes of whole blocks, header included: powers of two, so that the large ones fill whole
+    // huge pages.
     static constexpr std::size_t first_block = 1024;
-    static constexpr std::size_t largest_block = std::size_t{1} << 20;
+    static constexpr std::size_t largest_block = std::size_t{32} << 20;
 
     struct alignas(alignment) Block {
         Block* older;
@@ -42,11 +46,11 @@ private:
     };
 
     void grow(std::size_t bytes) {
-        std::size_t size = block_ == nullptr ? first_block : block_->size * 2;
-        if (size > largest_block) size = largest_block;
-        if (size < bytes) size = bytes;
-        void* memory = ::operator new(sizeof(Block) + size);
-        block_ = new (memory) Block{block_, size};
+        std::size_t whole = block_ == nullptr ? first_block : (sizeof(Block) + block_->size) * 2;
+        if (whole > largest_block) whole = largest_block;
+        if (whole - sizeof(Block) < bytes) whole = sizeof(Block) + bytes;
+        void* memory = allocate_pool_block(whole);
+        block_ = new (memory) Block{block_, whole - sizeof(Block)};
         used_ = 0;
     }
 

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "support/arena.h"
+#include "support/big_block.h"
 
 namespace cullsrc {
 
@@ -38,7 +39,7 @@ public:
     void reset() {
         while (chunk_ != nullptr) {
             Chunk* older = chunk_->older;
-            ::operator delete(chunk_);
+            free_pool_block(chunk_, bytes_of(chunk_->size));
             chunk_ = older;
         }
     }
@@ -52,14 +53,20 @@ private:
         std::uint32_t size;
         std::uint32_t used;
     };
-    static constexpr std::uint32_t largest_chunk = 4096;
+    // A long list's chunks grow to one huge page.
+    static constexpr std::uint32_t largest_chunk =
+        static_cast<std::uint32_t>((huge_page - sizeof(Chunk)) / sizeof(Slot));
+
+    static constexpr std::size_t bytes_of(std::uint32_t size) {
+        return sizeof(Chunk) + sizeof(Slot) * std::size_t{size};
+    }
 
     Slot* slots() { return reinterpret_cast<Slot*>(chunk_ + 1); }
 
     void grow() {
         std::uint32_t size = chunk_ == nullptr ? 1 : chunk_->size * 2;
         if (size > largest_chunk) size = largest_chunk;
-        void* memory = ::operator new(sizeof(Chunk) + sizeof(Slot) * size);
+        void* memory = allocate_pool_block(bytes_of(size));
         chunk_ = new (memory) Chunk{chunk_, size, 0};
     }
 

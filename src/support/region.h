@@ -71,7 +71,7 @@ private:
         Free* next;
     };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        char* bytes;
         std::size_t size;
     };
     static constexpr std::size_t largest_block = 4096;

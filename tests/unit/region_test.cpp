@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +17,9 @@
 #include "driver/run.h"
 #include "lexer/source.h"
 #include "report/text_report.h"
+#include "support/arena.h"
+#include "support/big_block.h"
+#include "support/node_pool.h"
 #include "support/region.h"
 #include "support/string.h"
 #include "support/text_sink.h"
@@ -133,6 +138,54 @@ TEST(Region, RunsGiveTheSameBytesWithAndWithoutIt) {
         EXPECT_EQ(with.output, without.output);
     }
     EXPECT_EQ(served_total > 0, region_available);
+}
+
+// The blocks that pools grow by: below, at and past the size where they come from huge pages.
+// Each is aligned for any object, writable to its last byte, and freed with the size asked.
+TEST(PoolBlocks, EverySizeIsAlignedAndWholeWritable) {
+    for (std::size_t size : {std::size_t{16}, std::size_t{1000}, huge_page / 2, huge_page / 2 + 1,
+                             huge_page, 3 * huge_page + 5}) {
+        SCOPED_TRACE(size);
+        void* block = allocate_pool_block(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        std::memset(block, 0x5a, size);
+        EXPECT_EQ(static_cast<unsigned char*>(block)[size - 1], 0x5a);
+        free_pool_block(block, size);
+    }
+}
+
+// An arena and a node pool grown well past one huge page keep every object apart: each still
+// holds what was written into it after all the others were made.
+TEST(PoolBlocks, ArenaAndNodePoolGrownPastHugePagesKeepObjectsApart) {
+    struct Record {
+        std::uint64_t values[64];
+    };
+    {
+        Arena arena;
+        std::vector<Record*> records;
+        for (std::uint64_t i = 0; i < 20000; ++i) {  // 10 MB
+            auto* record = new (arena.allocate(sizeof(Record))) Record;
+            for (auto& value : record->values) value = i;
+            records.push_back(record);
+        }
+        for (std::uint64_t i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(records[i]->values[0], i);
+            ASSERT_EQ(records[i]->values[63], i);
+        }
+    }
+    struct Node {
+        std::uint64_t value = 0;
+        Node* next = nullptr;
+    };
+    NodePool<Node> pool;
+    std::vector<Node*> nodes;
+    for (std::uint64_t i = 0; i < 400000; ++i) {  // past two whole huge pages of nodes
+        nodes.push_back(pool.make());
+        nodes.back()->value = i;
+    }
+    for (std::uint64_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(nodes[i]->value, i);
+    for (Node* node : nodes) pool.destroy(node);
 }
 
 }  // namespace
