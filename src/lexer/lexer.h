@@ -125,6 +125,18 @@ private:
         position_.column += static_cast<std::int32_t>(run.size());
         return run;
     }
+    // The same run with the current character in front, as one span; the current character
+    // must be an ordinary byte that read_char read.
+    template <class Keep>
+    std::string_view current_and_run(Keep keep) {
+        std::string_view run = reader_.take_run_after_last(keep);
+        if (std::int64_t{position_.column} + static_cast<std::int64_t>(run.size()) - 1 >
+            limits_.max_column) {
+            throw InputTooLarge{};
+        }
+        position_.column += static_cast<std::int32_t>(run.size() - 1);
+        return run;
+    }
     void complete_line();
     void advance();
     void scan();

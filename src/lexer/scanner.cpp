@@ -123,14 +123,18 @@ void Lexer::scan() {
 
 // word = ident_start ident_char*, then a keyword or an IDENT
 void Lexer::scan_word() {
+    auto ident_char = [](unsigned char b) {
+        return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
+    };
     lexeme_.clear();
-    do {
+    lexeme_.append(current_and_run(ident_char));
+    read_char();
+    // A word that goes on past the bytes at hand.
+    while (is_ident_char(current_char_)) {
         lexeme_.append(static_cast<char>(current_char_));
-        lexeme_.append(skip_run([](unsigned char b) {
-            return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
-        }));
+        lexeme_.append(skip_run(ident_char));
         read_char();
-    } while (is_ident_char(current_char_));
+    }
     token_ = keyword_kind(lexeme_.view());
     if (language_ == Language::extended && (current_char_ == '"' || current_char_ == '\'') &&
         is_encoding_prefix(lexeme_.view())) {
@@ -145,14 +149,17 @@ void Lexer::scan_word() {
 // Everyday C reads numbers the same way: 0x1F gives the number 0x1 and the name F, a use of
 // nothing. Reading the whole C number could swallow a name that the subset sees (3by_value).
 void Lexer::scan_number() {
+    auto number_char = [](unsigned char b) {
+        return (char_classes.of[b] & (DIGIT_CHAR | NUMBER_SUFFIX_CHAR)) != 0;
+    };
     lexeme_.clear();
-    do {
+    lexeme_.append(current_and_run(number_char));
+    read_char();
+    while (is_digit(current_char_) || is_number_suffix(current_char_)) {
         lexeme_.append(static_cast<char>(current_char_));
-        lexeme_.append(skip_run([](unsigned char b) {
-            return (char_classes.of[b] & (DIGIT_CHAR | NUMBER_SUFFIX_CHAR)) != 0;
-        }));
+        lexeme_.append(skip_run(number_char));
         read_char();
-    } while (is_digit(current_char_) || is_number_suffix(current_char_));
+    }
     token_ = NUMBER;
 }
 

@@ -36,6 +36,14 @@ public:
         return {reinterpret_cast<const char*>(start), static_cast<std::size_t>(next_ - start)};
     }
 
+    // The same, with the byte that get() returned last in front: one span from the bytes at
+    // hand, since that byte is still among them.
+    template <class Keep>
+    std::string_view take_run_after_last(Keep keep) {
+        std::string_view run = take_run(keep);
+        return {run.data() - 1, run.size() + 1};
+    }
+
     // The bytes read since the previous line was taken, without the last byte read when that
     // byte ended the line.
     String take_line(bool ended_by_byte);

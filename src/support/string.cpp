@@ -23,31 +23,12 @@ std::int32_t checked_length(std::size_t n) {
 
 }  // namespace
 
-String::String() { local_[0] = '\0'; }
-
 String::String(const char* text) : String(std::string_view(text)) {}
 
-String::String(std::string_view bytes) {
+void String::make_block(std::string_view bytes) {
     length_ = checked_length(bytes.size());
     allocate(length_);
     copy_from(bytes.data(), length_);
-}
-
-String::String(const String& other) {
-    length_ = other.length_;
-    allocate(length_);
-    copy_from(other.data(), length_);
-}
-
-String::String(String&& other) noexcept : length_(other.length_), capacity_(other.capacity_) {
-    if (other.is_local()) {
-        std::memcpy(local_, other.local_, sizeof local_);
-    } else {
-        heap_ = other.heap_;
-        other.capacity_ = local_capacity;
-    }
-    other.length_ = 0;
-    other.local_[0] = '\0';
 }
 
 String& String::operator=(const String& other) {
@@ -55,15 +36,6 @@ String& String::operator=(const String& other) {
     return *this;
 }
 
-String& String::operator=(String&& other) noexcept {
-    if (this != &other) {
-        release();
-        new (this) String(std::move(other));
-    }
-    return *this;
-}
-
-String::~String() { release(); }
 
 // Assignment sizes the block by the rule for the new length, as construction does.
 void String::assign(const char* text) {
@@ -81,14 +53,8 @@ void String::assign(const String& other) {
     copy_from(other.data(), length_);
 }
 
-void String::append(std::string_view bytes) {
-    if (bytes.empty()) return;
-    std::int32_t added = checked_length(bytes.size());
-    reserve(std::int64_t{length_} + added);
-    char* text = data();
-    std::memcpy(text + length_, bytes.data(), bytes.size());
-    length_ += added;
-    text[length_] = '\0';
+void String::grow_for(std::size_t added) {
+    reserve(std::int64_t{length_} + checked_length(added));
 }
 
 String String::concat(const char* text) const {

@@ -11,14 +11,45 @@ namespace cullsrc {
 
 class String {
 public:
-    String();
+    String() { local_[0] = '\0'; }
     String(const char* text);  // NOLINT: built from literals everywhere
-    explicit String(std::string_view bytes);
-    String(const String& other);
-    String(String&& other) noexcept;
+    // Short texts, most names and lexemes, are copied inline without a call; a block always
+    // holds at least 16 bytes, so the 16 bytes copied are there to read.
+    explicit String(std::string_view bytes) {
+        if (bytes.size() <= local_capacity) {
+            length_ = static_cast<std::int32_t>(bytes.size());
+            if (length_ > 0) std::memcpy(local_, bytes.data(), bytes.size());
+            local_[length_] = '\0';
+        } else {
+            make_block(bytes);
+        }
+    }
+    String(const String& other) {
+        if (other.length_ <= local_capacity) {
+            length_ = other.length_;
+            std::memcpy(local_, other.data(), local_capacity + 1);
+        } else {
+            make_block(other.view());
+        }
+    }
+    // The text lives either inline or behind the pointer, never pointing into the object, so
+    // moving the object's bytes moves the text.
+    String(String&& other) noexcept {
+        std::memcpy(static_cast<void*>(this), static_cast<void*>(&other), sizeof(String));
+        other.reset();
+    }
     String& operator=(const String& other);
-    String& operator=(String&& other) noexcept;
-    ~String();
+    String& operator=(String&& other) noexcept {
+        if (this != &other) {
+            if (!is_local()) free_block(heap_, capacity_);
+            std::memcpy(static_cast<void*>(this), static_cast<void*>(&other), sizeof(String));
+            other.reset();
+        }
+        return *this;
+    }
+    ~String() {
+        if (!is_local()) free_block(heap_, capacity_);
+    }
 
     void assign(const char* text);
     void assign(const String& other);
@@ -28,9 +59,15 @@ public:
         text[length_] = byte;
         text[++length_] = '\0';
     }
-    void append(std::string_view bytes);
-    // The text lives either inline or behind the pointer, never pointing into the object, so
-    // exchanging the objects' bytes exchanges the texts. The lexer does this for every token.
+    void append(std::string_view bytes) {
+        if (bytes.empty()) return;
+        if (static_cast<std::size_t>(capacity_ - length_) < bytes.size()) grow_for(bytes.size());
+        char* text = data();
+        std::memcpy(text + length_, bytes.data(), bytes.size());
+        length_ += static_cast<std::int32_t>(bytes.size());
+        text[length_] = '\0';
+    }
+    // Exchanging the objects' bytes exchanges the texts. The lexer does this for every token.
     void swap(String& other) noexcept {
         unsigned char held[sizeof(String)];
         std::memcpy(held, static_cast<void*>(this), sizeof held);
@@ -67,6 +104,13 @@ private:
     void release();
     static void free_block(char* block, std::int32_t capacity);
     void copy_from(const char* bytes, std::int32_t count);
+    void make_block(std::string_view bytes);
+    void grow_for(std::size_t added);
+    void reset() {
+        length_ = 0;
+        capacity_ = local_capacity;
+        local_[0] = '\0';
+    }
 
     std::int32_t length_ = 0;
     std::int32_t capacity_ = local_capacity;
