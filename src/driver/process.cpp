@@ -49,6 +49,7 @@ std::int64_t Parser::process(TextSink& output, char fill) {
         report_.analysed(*global, line_buffer().lines());
         reported = global->report_unused(line_buffer().lines(), report_, fill, report_rules());
         line_buffer().write_lines(output);
+        if (Region* region = Region::current()) region->drop_released();
     });
     return reported;
 }

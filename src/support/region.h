@@ -54,11 +54,15 @@ public:
     // Takes back a block of `size` bytes if it is one of this region's; false if not.
     bool release(char* block, std::size_t size) {
         if (!owns(block)) return false;
+        if (dropping_) return true;
         Free* freed = reinterpret_cast<Free*>(block);
         freed->next = free_[size / 16];
         free_[size / 16] = freed;
         return true;
     }
+    // Once the run is over, what is given back stays where it is until the region goes: the
+    // teardown of a large tree then writes into none of its blocks.
+    void drop_released() { dropping_ = true; }
     // Bytes handed out by pointer bumps so far (reused blocks not counted).
     std::size_t served() const { return served_; }
 
@@ -89,6 +93,7 @@ private:
     Free* free_[largest_block / 16 + 1] = {};
     std::size_t served_ = 0;
     bool open_ = false;
+    bool dropping_ = false;
 };
 
 // Makes a region the current one of this thread while it lives; with `use` false (or in the
