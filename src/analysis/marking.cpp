@@ -257,14 +257,13 @@ Scope* Marking::find_function(std::string_view name) {
         lookup.functions.reserve(static_cast<std::size_t>(root_.children.size()));
         root_.children.for_each([&](Scope* child) {
             if (child->name.length() == 0) return;
-            if (!lookup.functions.emplace(child->name.view(), child).second && rules_.extended) {
+            if (lookup.functions.insert(child) != child && rules_.extended) {
                 lookup.later_functions[child->name.view()].push_back(child);
             }
         });
         lookup.functions_indexed = root_.children.size();
     }
-    auto found = lookup.functions.find(name);
-    return found != lookup.functions.end() ? found->second : nullptr;
+    return lookup.functions.find(name);
 }
 
 Variable* Marking::find_variable(Scope& scope, std::string_view name, Scope** declaring_scope) {
@@ -289,16 +288,16 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
     auto& index = scope.lookup->variables;
     if (scope.lookup->variables_indexed != count) {
         index.clear();
+        index.reserve(static_cast<std::size_t>(count));
         scope.lookup->later_variables.clear();
         scope.variables.for_each([&](Variable* variable) {
-            if (!index.emplace(variable->name.view(), variable).second && rules_.extended) {
+            if (index.insert(variable) != variable && rules_.extended) {
                 scope.lookup->later_variables[variable->name.view()].push_back(variable);
             }
         });
         scope.lookup->variables_indexed = count;
     }
-    auto found = index.find(name);
-    return found != index.end() ? found->second : nullptr;
+    return index.find(name);
 }
 
 void Marking::warn(const char* kind, const String& name) {

@@ -12,6 +12,7 @@
 #include "lexer/position.h"
 #include "scope/variable.h"
 #include "support/arena.h"
+#include "support/name_index.h"
 #include "support/pointer_list.h"
 #include "support/string.h"
 #include "support/string_list.h"
@@ -87,10 +88,16 @@ private:
     friend class Marking;
 
     // Lookup aids built once by the marking, so that resolving a name costs no list walk.
+    struct VariableName {
+        std::string_view operator()(const Variable* variable) const { return variable->name.view(); }
+    };
+    struct FunctionName {
+        std::string_view operator()(const Scope* function) const { return function->name.view(); }
+    };
     struct Lookup {
-        std::unordered_map<std::string_view, Variable*> variables;
+        NameIndex<Variable, VariableName> variables;
         std::int32_t variables_indexed = -1;
-        std::unordered_map<std::string_view, Scope*> functions;
+        NameIndex<Scope, FunctionName> functions;
         std::int32_t functions_indexed = -1;  // the children count the index was built for
         // The second and later declarations of a name, for the rules that take them all.
         std::unordered_map<std::string_view, std::vector<Variable*>> later_variables;

@@ -55,6 +55,23 @@ TEST(Region, ReusesReleasedBlocksBySizeAndRefusesForeignOnes) {
     EXPECT_FALSE(region.release(foreign.get(), 48));
 }
 
+// Once the run is over, a block given back is taken but not kept for reuse (teardown writes
+// into no block); a foreign block is still refused.
+TEST(Region, AfterTheRunBlocksGivenBackAreDroppedWithIt) {
+    if (!region_available) GTEST_SKIP() << "no region in the sanitizer build";
+    Region region;
+    RegionInUse use(region);
+    RegionOpen open;
+    char* first = region.allocate(48);
+    std::memset(first, 'x', 48);
+    region.drop_released();
+    EXPECT_TRUE(region.release(first, 48));
+    EXPECT_EQ(first[0], 'x');
+    EXPECT_NE(region.allocate(48), first);
+    auto foreign = std::make_unique<char[]>(48);
+    EXPECT_FALSE(region.release(foreign.get(), 48));
+}
+
 // Strings made while the region is open live in it; one made after it closed, or outlasting
 // nothing, is a heap block; every one can be destroyed in any phase.
 TEST(Region, StringsTakeAndGiveBackTheirBlocks) {

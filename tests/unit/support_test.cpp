@@ -1,4 +1,4 @@
-// String sizing, growth, comparison and fill; the two lists with their cursor.
+// String sizing, growth, comparison and fill; the two lists with their cursor; the name index.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/name_index.h"
 #include "support/pointer_list.h"
 #include "support/string.h"
 #include "support/string_list.h"
@@ -292,6 +293,49 @@ TEST(PointerListTest, TakeLastUnlinksTheTail) {
     EXPECT_EQ(list.take_last(), nullptr);
     list.push(&values[1]);
     EXPECT_EQ(list.at(0), &values[1]);
+}
+
+// ---- Name index ------------------------------------------------------------------------------
+
+struct Named {
+    std::string name;
+};
+struct NameOfNamed {
+    std::string_view operator()(const Named* named) const { return named->name; }
+};
+
+// The first object of a name wins; names that differ only in length, in a byte past the
+// eighth or in their last byte stay apart; absent names, the empty one included, find nothing;
+// all of it holds across the table's growth.
+TEST(NameIndexTest, FirstOfANameWinsAndEveryOtherNameStaysApart) {
+    std::vector<std::unique_ptr<Named>> made;
+    auto make = [&](std::string name) {
+        made.push_back(std::make_unique<Named>(Named{std::move(name)}));
+        return made.back().get();
+    };
+    NameIndex<Named, NameOfNamed> index;
+    EXPECT_EQ(index.find("x"), nullptr);
+    std::vector<Named*> firsts;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = "name_" + std::to_string(i);
+        if (i % 3 == 0) name = std::string(static_cast<std::size_t>(i % 40 + 1), 'a');
+        Named* first = make(name);
+        Named* kept = index.insert(first);
+        if (kept == first) firsts.push_back(first);
+        EXPECT_EQ(index.insert(make(name)), kept);  // a second of the name is not taken
+    }
+    for (Named* first : firsts) EXPECT_EQ(index.find(first->name), first) << first->name;
+    std::vector<std::string> absents = {"",      "name_",           "name_5000",
+                                        "name_00", std::string(41, 'a'), std::string(8, 'a') + "b",
+                                        "Name_1"};
+    for (const std::string& absent : absents) {
+        EXPECT_EQ(index.find(absent), nullptr) << absent;
+    }
+    index.clear();
+    EXPECT_EQ(index.find("name_1"), nullptr);
+    index.reserve(3);
+    EXPECT_EQ(index.insert(firsts[0]), firsts[0]);
+    EXPECT_EQ(index.find(firsts[0]->name), firsts[0]);
 }
 
 }  // namespace
