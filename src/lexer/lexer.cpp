@@ -39,25 +39,26 @@ void Lexer::lexical_error(const char* message) const {
     throw Failure{std::string(head) + message + "\n", message, position_.line, position_.column, {}};
 }
 
-void Lexer::match(TokenKind kind) {
-    if (kind != token_) {
-        std::string expected =
-            std::string("expected ") + token_names[kind] + ", found " + token_names[token_];
-        try {
-            lexical_error("Unexpected token");
-        } catch (Failure& failure) {
-            failure.text.insert(0, ".. " + expected + "\n");
-            failure.detail = std::move(expected);
-            throw;
-        }
+void Lexer::unexpected_token(TokenKind kind) const {
+    std::string expected =
+        std::string("expected ") + token_names[kind] + ", found " + token_names[token_];
+    try {
+        lexical_error("Unexpected token");
+    } catch (Failure& failure) {
+        failure.text.insert(0, ".. " + expected + "\n");
+        failure.detail = std::move(expected);
+        throw;
     }
-    // Swapping keeps both buffers, so consuming a token costs no allocation.
-    consumed_lexeme_.swap(lexeme_);
+}
+
+void Lexer::match(TokenKind kind) {
+    if (kind != token_) unexpected_token(kind);
+    std::swap(consumed_lexeme_, lexeme_);
     consumed_end_ = token_end_;
     consumed_start_ = token_position_;
-    lexeme_.clear();
+    lexeme_->clear();
     advance();
-    if (language_ == Language::extended) token_watch_.see(kind, consumed_lexeme_.view(), token_);
+    if (language_ == Language::extended) token_watch_.see(kind, consumed_lexeme_->view(), token_);
 }
 
 void Lexer::advance() {

@@ -74,7 +74,7 @@ public:
     // Consumes the current token, which must be of this kind.
     void match(TokenKind kind);
     Position token_start() const { return token_position_; }
-    String previous_lexeme() const { return consumed_lexeme_; }
+    String previous_lexeme() const { return *consumed_lexeme_; }
     // Where the last consumed token ends: the position just after its last character.
     Position previous_end() const { return consumed_end_; }
     // Where the last consumed token begins.
@@ -94,9 +94,11 @@ public:
 
 protected:
     [[noreturn]] void lexical_error(const char* message) const;
+    // Out of line, so that matching, which every token goes through, stays a short call.
+    [[noreturn, gnu::noinline, gnu::cold]] void unexpected_token(TokenKind kind) const;
     // The text of the current, not yet consumed token (an identifier's name), for the
     // decisions of the everyday-C grammar that depend on well-known words.
-    std::string_view current_lexeme() const { return lexeme_.view(); }
+    std::string_view current_lexeme() const { return lexeme_->view(); }
 
 private:
     // Moves to the next byte. An ordinary byte only moves the column; a line end or the end
@@ -160,8 +162,11 @@ private:
     Position token_end_;
     Position consumed_end_;
     Position consumed_start_;
-    String consumed_lexeme_;
-    String lexeme_;
+    // Two text buffers that trade places as each token is consumed, so that consuming one
+    // neither copies nor allocates: the current token's text and the last consumed one's.
+    String lexeme_buffers_[2];
+    String* lexeme_ = &lexeme_buffers_[0];
+    String* consumed_lexeme_ = &lexeme_buffers_[1];
     bool skip_[token_kind_count] = {};
     LineBuffer line_buffer_;
     LexerLimits limits_;

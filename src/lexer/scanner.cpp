@@ -126,18 +126,18 @@ void Lexer::scan_word() {
     auto ident_char = [](unsigned char b) {
         return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
     };
-    lexeme_.clear();
-    lexeme_.append(current_and_run(ident_char));
+    lexeme_->clear();
+    lexeme_->append(current_and_run(ident_char));
     read_char();
     // A word that goes on past the bytes at hand.
     while (is_ident_char(current_char_)) {
-        lexeme_.append(static_cast<char>(current_char_));
-        lexeme_.append(skip_run(ident_char));
+        lexeme_->append(static_cast<char>(current_char_));
+        lexeme_->append(skip_run(ident_char));
         read_char();
     }
-    token_ = keyword_kind(lexeme_.view());
+    token_ = keyword_kind(lexeme_->view());
     if (language_ == Language::extended && (current_char_ == '"' || current_char_ == '\'') &&
-        is_encoding_prefix(lexeme_.view())) {
+        is_encoding_prefix(lexeme_->view())) {
         // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
         token_ = current_char_ == '"' ? STRING : CHAR;
         scan_literal(current_char_);
@@ -152,12 +152,12 @@ void Lexer::scan_number() {
     auto number_char = [](unsigned char b) {
         return (char_classes.of[b] & (DIGIT_CHAR | NUMBER_SUFFIX_CHAR)) != 0;
     };
-    lexeme_.clear();
-    lexeme_.append(current_and_run(number_char));
+    lexeme_->clear();
+    lexeme_->append(current_and_run(number_char));
     read_char();
     while (is_digit(current_char_) || is_number_suffix(current_char_)) {
-        lexeme_.append(static_cast<char>(current_char_));
-        lexeme_.append(skip_run(number_char));
+        lexeme_->append(static_cast<char>(current_char_));
+        lexeme_->append(skip_run(number_char));
         read_char();
     }
     token_ = NUMBER;
@@ -186,7 +186,7 @@ void Lexer::scan_extended_punctuator() {
 // literal = quote (backslash any | other)* quote; the lexeme drops the escaping backslashes.
 // Stops on the closing quote, which the caller's final step moves past.
 void Lexer::scan_literal(int close) {
-    lexeme_.clear();
+    lexeme_->clear();
     for (;;) {
         read_char();
         if (current_char_ == '\\') {
@@ -194,10 +194,10 @@ void Lexer::scan_literal(int close) {
         } else if (current_char_ == close) {
             return;
         }
-        lexeme_.append(static_cast<char>(current_char_));
+        lexeme_->append(static_cast<char>(current_char_));
         // The plain text that follows, up to a quote, a backslash or a line end, in one piece.
         if (current_char_ >= 0) {
-            lexeme_.append(skip_run([close](unsigned char b) {
+            lexeme_->append(skip_run([close](unsigned char b) {
                 return b != close && b != '\\' && b != '\n' && b != '\r';
             }));
         }
