@@ -35,24 +35,40 @@ bool is_operator_word(std::string_view word) {
 }  // namespace
 
 void TokenWatch::see(TokenKind kind, std::string_view lexeme, TokenKind next) {
-    bool designator = designator_assignment(kind);
-    if (kind == BEGIN) ++braces_;
-    if (kind != STRING && kind != CHAR && lexeme == "volatile") {
-        ++volatiles_;
-        ++effects_;  // a volatile access written in place, as in a cast
-    }
-    if (kind == IDENT && next == LPAR && !is_operator_word(lexeme)) ++effects_;
-    if ((kind == RPAR || kind == RBRACKET) && next == LPAR) ++effects_;  // a call through a value
-    if (kind == IDENT && !volatile_names_.empty() && volatile_names_.count(std::string(lexeme))) {
-        ++effects_;
-    }
-    if (changes_operand(kind)) ++effects_;
+    // The designator's state machine changes nothing until a "{" or "," starts one.
+    bool designator = (designator_ != Designator::none || kind == BEGIN || kind == COMMA) &&
+                      designator_assignment(kind);
+    switch (kind) {
+    case IDENT:
+        // Only a word can be spelled "volatile": no keyword of the language is.
+        if (lexeme == "volatile") {
+            ++volatiles_;
+            ++effects_;  // a volatile access written in place, as in a cast
+        }
+        if (next == LPAR && !is_operator_word(lexeme)) ++effects_;
+        if (!volatile_names_.empty() && volatile_names_.count(std::string(lexeme))) ++effects_;
+        break;
+    case BEGIN:
+        ++braces_;
+        break;
+    case RPAR:
+    case RBRACKET:
+        if (next == LPAR) ++effects_;  // a call through a value
+        break;
     // != reads as NEGATION ASSIGNMENT; ^=, <<= and >>= as XOR ASSIGNMENT, LESS LESSOREQUAL and
     // GREATER GREATEROREQUAL.
-    if (kind == ASSIGNMENT && previous_ != NEGATION && !designator) ++effects_;
-    if ((kind == LESSOREQUAL && previous_ == LESS) ||
-        (kind == GREATEROREQUAL && previous_ == GREATER)) {
-        ++effects_;
+    case ASSIGNMENT:
+        if (previous_ != NEGATION && !designator) ++effects_;
+        break;
+    case LESSOREQUAL:
+        if (previous_ == LESS) ++effects_;
+        break;
+    case GREATEROREQUAL:
+        if (previous_ == GREATER) ++effects_;
+        break;
+    default:
+        if (changes_operand(kind)) ++effects_;
+        break;
     }
     previous_ = kind;
 }
