@@ -3,6 +3,8 @@
 // them as type names, or not at all) but on which the extended grammar decides what a run of
 // tokens is: a declaration, a statement of its own, or text to pass over.
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace cullsrc {
@@ -55,15 +57,35 @@ inline constexpr CWordRow c_word_table[] = {
     {"static_assert", CWord::static_assert_}, {"goto", CWord::go_to},
 };
 
-// The class of a word; most names are rejected by their length or first byte.
-inline CWord c_word(std::string_view text) {
-    if (text.size() < 3 || text.size() > 17) return CWord::none;
-    for (const CWordRow& row : c_word_table) {
-        if (row.text.size() == text.size() && row.text[0] == text[0] && row.text == text) {
-            return row.word;
+// The words by hash, open addressing in a table built at compile time: a name costs one
+// hash and, mostly, one probe that finds an empty slot.
+struct CWordSlots {
+    static constexpr std::size_t size = 256;
+    static constexpr std::uint32_t hash(std::string_view text) {
+        std::uint32_t value = 2166136261u;
+        for (char byte : text) value = (value ^ static_cast<unsigned char>(byte)) * 16777619u;
+        return value;
+    }
+    const CWordRow* rows[size] = {};
+    constexpr CWordSlots() {
+        for (const CWordRow& row : c_word_table) {
+            std::size_t slot = hash(row.text) % size;
+            while (rows[slot] != nullptr) slot = (slot + 1) % size;
+            rows[slot] = &row;
         }
     }
-    return CWord::none;
+};
+inline constexpr CWordSlots c_word_slots{};
+
+// The class of a word; most names are rejected by their length or by an empty slot.
+inline CWord c_word(std::string_view text) {
+    if (text.size() < 3 || text.size() > 17) return CWord::none;
+    for (std::size_t slot = CWordSlots::hash(text) % CWordSlots::size;;
+         slot = (slot + 1) % CWordSlots::size) {
+        const CWordRow* row = c_word_slots.rows[slot];
+        if (row == nullptr) return CWord::none;
+        if (row->text == text) return row->word;
+    }
 }
 
 }  // namespace cullsrc

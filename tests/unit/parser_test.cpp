@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/c_words.h"
 #include "scope/scope.h"
 #include "test_support.h"
 
@@ -59,6 +60,16 @@ void expect_bodies(const std::vector<Case>& cases) {
 }
 
 // ---- Global declarations ------------------------------------------------------------------------
+
+// Every word of everyday C's table is found with its class; names that differ from one by a
+// byte, a case or a length are ordinary names.
+TEST(CWords, EveryWordIsFoundAndNearMissesAreNames) {
+    for (const CWordRow& row : c_word_table) EXPECT_EQ(c_word(row.text), row.word) << row.text;
+    for (std::string_view name : {"", "in", "inta", "Int", "voi", "__attribute_", "__attribute__x",
+                                  "unions", "go_to", "x", "__builtin_va_lis", "main"}) {
+        EXPECT_EQ(c_word(name), CWord::none) << name;
+    }
+}
 
 TEST(GlobalDeclarations, VariablesAndTheirRanges) {
     expect_trees({
