@@ -15,6 +15,7 @@ bool changes_operand(TokenKind kind) {
     case DIVASSIGNMENT:
     case ANDASSIGNMENT:
     case ORASSIGNMENT:
+    case MODASSIGNMENT:
         return true;
     default:
         return false;

@@ -333,6 +333,7 @@ CASES = [
         "    int next = i++;\n"
         "    int assigned = x = 3;\n"
         "    int shifted = i <<= 1;\n"
+        "    int modded = i %= 3;\n"
         "    int plain = i + 1;\n"
         "    int compared = i != 2;\n"
         "    struct { int a; } designated = { .a = 1 };\n"
@@ -343,9 +344,10 @@ CASES = [
             "unused variable: next from (4,8) to (4,18)",
             "unused variable: assigned from (5,8) to (5,24)",
             "unused variable: shifted from (6,8) to (6,25)",
-            "unused variable: plain from (7,4) to (7,22)",
-            "unused variable: compared from (8,4) to (8,26)",
-            "unused variable: designated from (9,22) to (9,45)",
+            "unused variable: modded from (7,8) to (7,23)",
+            "unused variable: plain from (8,4) to (8,22)",
+            "unused variable: compared from (9,4) to (9,26)",
+            "unused variable: designated from (10,22) to (10,45)",
         ],
         "#include <stdio.h>\n"
         "int main(void) {\n"
@@ -354,6 +356,7 @@ CASES = [
         "    int next = i++;\n"
         "    int assigned = x = 3;\n"
         "    int shifted = i <<= 1;\n"
+        "    int modded = i %= 3;\n"
         "    " + "@" * 18 + "\n"
         "    " + "@" * 22 + "\n"
         "    struct { int a; } " + "@" * 23 + ";\n"
