@@ -3,6 +3,7 @@
 #include "lexer/directive.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lexer/keyword_table.h"
 
@@ -129,6 +130,7 @@ public:
         }
         while (!reader.at_end()) body_.push_back(reader.next());
         read_body();
+        if (!function_like_) record_object_macro();
     }
 
 private:
@@ -217,6 +219,29 @@ private:
         uses_.suffixes.add(piece, true);
     }
 
+    // What the expansion may do: '=' of any kind (a comparison too, to err on the safe side),
+    // "++", "--", a call, the word volatile; and which other names it brings along.
+    void record_object_macro() {
+        bool effect = false;
+        std::vector<std::string_view> names;
+        for (std::size_t i = 0; i < body_.size(); ++i) {
+            const PpToken& token = body_[i];
+            bool next_open = i + 1 < body_.size() && body_[i + 1].kind == PpToken::open;
+            if (token.kind == PpToken::name) {
+                if (next_open || token.text == "volatile") effect = true;
+                if (token.text != macro_) names.emplace_back(token.text);
+            } else if (token.kind == PpToken::paste) {
+                effect = true;  // a pasted name could be anything
+            } else if (token.kind == PpToken::other) {
+                char c = token.text.front();
+                bool doubled = i + 1 < body_.size() && body_[i + 1].kind == PpToken::other &&
+                               body_[i + 1].text.front() == c;
+                if (c == '=' || ((c == '+' || c == '-') && doubled)) effect = true;
+            }
+        }
+        uses_.add_object_macro(macro_, effect, names);
+    }
+
     MacroUses& uses_;
     std::string_view macro_;
     bool function_like_ = false;
@@ -253,6 +278,36 @@ bool PieceTrie::matches(std::string_view name, bool reversed) const {
         auto found = edges_.find((static_cast<std::uint64_t>(node) << 8) | byte);
         if (found == edges_.end()) return false;
         node = found->second;
+    }
+}
+
+MacroUses::MacroEntry& MacroUses::entry(std::string_view name) {
+    auto found = macros_.find(name);
+    if (found != macros_.end()) return found->second;
+    return macros_.emplace(std::string(name), MacroEntry{}).first->second;
+}
+
+void MacroUses::add_object_macro(std::string_view name, bool effect,
+                                 const std::vector<std::string_view>& names) {
+    for (std::size_t i = 0; i < names.size() && !effect; ++i) effect = entry(names[i]).effect;
+    if (effect) {
+        spread_effect(name);
+        return;
+    }
+    for (std::string_view other : names) entry(other).named_by.emplace_back(name);
+}
+
+// Marks the macro, and every macro that names it, however indirectly, as having an effect.
+void MacroUses::spread_effect(std::string_view name) {
+    std::vector<std::string> pending{std::string(name)};
+    while (!pending.empty()) {
+        MacroEntry& macro = entry(pending.back());
+        pending.pop_back();
+        if (macro.effect) continue;
+        macro.effect = true;
+        for (std::string& user : macro.named_by) pending.push_back(std::move(user));
+        macro.named_by.clear();
+        macro.named_by.shrink_to_fit();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace cullsrc {
@@ -44,10 +45,43 @@ public:
     }
     bool has_pastes() const { return pastes_anything || !prefixes.empty() || !suffixes.empty(); }
 
+    // Whether the expansion of an object-like macro of that name, as defined so far, may have
+    // an effect when evaluated: its body (or a macro it names) calls something, assigns,
+    // increments or decrements, or reads something volatile. A function-like macro is used
+    // with '(' after it, which counts as a call wherever it stands.
+    bool may_have_effect(std::string_view name) const {
+        if (macros_.empty()) return false;
+        auto found = macros_.find(name);
+        return found != macros_.end() && found->second.effect;
+    }
+    // Adds one definition of an object-like macro: whether its body has an effect of its own,
+    // and the other names it brings along.
+    void add_object_macro(std::string_view name, bool effect,
+                          const std::vector<std::string_view>& names);
+
     std::vector<MacroName> names;  // in source order, repeats included
     PieceTrie prefixes;            // a paste of a fixed piece and a parameter begins with one
     PieceTrie suffixes;            // a paste of a parameter and a fixed piece ends with one
     bool pastes_anything = false;  // parameters on both sides of a paste: any name at all
+
+private:
+    // Per name: whether a macro of that name may have an effect, and the macros whose bodies
+    // name it, which have one as soon as it has. An answer only ever turns from no to yes, so
+    // each definition and each name of a body is handled a bounded number of times.
+    struct MacroEntry {
+        bool effect = false;
+        std::vector<std::string> named_by;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    MacroEntry& entry(std::string_view name);
+    void spread_effect(std::string_view name);
+
+    std::unordered_map<std::string, MacroEntry, NameHash, std::equal_to<>> macros_;
 };
 
 }  // namespace cullsrc

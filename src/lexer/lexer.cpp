@@ -7,7 +7,7 @@
 namespace cullsrc {
 
 Lexer::Lexer(Source& reader, LexerLimits limits, Language language)
-    : reader_(reader), limits_(limits), language_(language) {}
+    : reader_(reader), limits_(limits), language_(language), token_watch_(macro_uses_) {}
 
 void Lexer::complete_line() {
     bool ended_by_byte = current_char_ != -1;

@@ -1,5 +1,7 @@
 #include "lexer/token_watch.h"
 
+#include "lexer/directive.h"
+
 namespace cullsrc {
 
 namespace {
@@ -48,6 +50,7 @@ void TokenWatch::see(TokenKind kind, std::string_view lexeme, TokenKind next) {
         }
         if (next == LPAR && !is_operator_word(lexeme)) ++effects_;
         if (!volatile_names_.empty() && volatile_names_.count(std::string(lexeme))) ++effects_;
+        if (macros_.may_have_effect(lexeme)) ++effects_;  // a macro that expands to one
         break;
     case BEGIN:
         ++braces_;

@@ -14,8 +14,13 @@
 
 namespace cullsrc {
 
+class MacroUses;
+
 class TokenWatch {
 public:
+    // The macros whose expansion a word may stand for.
+    explicit TokenWatch(const MacroUses& macros) : macros_(macros) {}
+
     // One consumed token, its text, and the kind of the token after it.
     void see(TokenKind kind, std::string_view lexeme, TokenKind next);
     void add_volatile_name(std::string_view name) { volatile_names_.emplace(name); }
@@ -36,6 +41,7 @@ private:
     Designator designator_ = Designator::none;
     std::int64_t designator_depth_ = 0;
     std::unordered_set<std::string> volatile_names_;
+    const MacroUses& macros_;
 };
 
 }  // namespace cullsrc

@@ -364,6 +364,50 @@ CASES = [
         "}\n",
     ),
     (
+        # An object-like macro whose expansion calls, assigns or increments, directly or
+        # through another macro (defined later, expanded at the use), is an effect where it is
+        # named; one that only computes is not.
+        "macro_effects_stay",
+        "#include <stdio.h>\n"
+        "static int counter;\n"
+        "static int next_id(void) { return ++counter; }\n"
+        "#define NEXT next_id()\n"
+        "#define BUMP (counter++)\n"
+        "#define FIRST SECOND\n"
+        "#define SECOND NEXT\n"
+        "#define SIZE (4 * 2)\n"
+        "int main(void) {\n"
+        "    int called = NEXT;\n"
+        "    int bumped = BUMP;\n"
+        "    int chained = FIRST;\n"
+        "    int sized = SIZE;\n"
+        "    printf(\"%d\\n\", counter);\n"
+        "    return 0;\n"
+        "}\n",
+        [
+            "unused variable: called from (9,8) to (9,21)",
+            "unused variable: bumped from (10,8) to (10,21)",
+            "unused variable: chained from (11,8) to (11,23)",
+            "unused variable: sized from (12,4) to (12,21)",
+        ],
+        "#include <stdio.h>\n"
+        "static int counter;\n"
+        "static int next_id(void) { return ++counter; }\n"
+        "#define NEXT next_id()\n"
+        "#define BUMP (counter++)\n"
+        "#define FIRST SECOND\n"
+        "#define SECOND NEXT\n"
+        "#define SIZE (4 * 2)\n"
+        "int main(void) {\n"
+        "    int called = NEXT;\n"
+        "    int bumped = BUMP;\n"
+        "    int chained = FIRST;\n"
+        "    " + "@" * 17 + "\n"
+        "    printf(\"%d\\n\", counter);\n"
+        "    return 0;\n"
+        "}\n",
+    ),
+    (
         # Parameters are never cut; a prototype stays behind its cut definition.
         "parameters_and_prototypes",
         "int helper(int value);\n"

@@ -174,5 +174,67 @@ TEST(MacroUses, ManyPiecesStayApart) {
     EXPECT_FALSE(uses.pasted("z"));
 }
 
+// Which object-like macros may have an effect where they are named, after a sequence of
+// directives: a call, an assignment of any kind, ++ or --, volatile or a paste in the body, or
+// a macro named in the body that has one, whichever of the two was defined first.
+TEST(MacroUses, ObjectMacrosWithAnEffect) {
+    struct Case {
+        std::vector<const char*> directives;
+        std::vector<const char*> effect;
+        std::vector<const char*> no_effect;
+    };
+    const Case cases[] = {
+        {{"define CALL f()", "define SET (x = 1)", "define ADD (x += 2)", "define INC x++",
+          "define DEC --x", "define VOL (*(volatile int *)0)", "define PASTE a ## b"},
+         {"CALL", "SET", "ADD", "INC", "DEC", "VOL", "PASTE"},
+         {"f", "x", "a"}},
+        {{"define SIZE (4 * 2)", "define NEG (-x)", "define SUM (a + b - c)", "define TEXT \"a=b\"",
+          "define F(a) g(a)", "include <x.h>"},
+         {},
+         {"SIZE", "NEG", "SUM", "TEXT", "F", "g"}},
+        // A comparison counts too: erring on the side of keeping code.
+        {{"define SAME (a == b)"}, {"SAME"}, {}},
+        {{"define FIRST SECOND", "define SECOND THIRD", "define THIRD next()"},
+         {"FIRST", "SECOND", "THIRD"},
+         {}},
+        {{"define THIRD next()", "define SECOND THIRD", "define FIRST SECOND"},
+         {"FIRST", "SECOND", "THIRD"},
+         {}},
+        // Macros naming each other, and a macro naming itself, end the walk.
+        {{"define A B", "define B A", "define SELF (SELF + 1)"}, {}, {"A", "B", "SELF"}},
+        {{"define A B", "define B A", "define B set()"}, {"A", "B"}, {}},
+    };
+    for (const Case& c : cases) {
+        MacroUses uses;
+        for (const char* directive : c.directives) uses.read_directive(directive);
+        SCOPED_TRACE(c.directives.front());
+        for (const char* name : c.effect) EXPECT_TRUE(uses.may_have_effect(name)) << name;
+        for (const char* name : c.no_effect) EXPECT_FALSE(uses.may_have_effect(name)) << name;
+    }
+}
+
+// A long chain whose last link brings the effect costs each link once, not once per use.
+TEST(MacroUses, LongChainsOfMacrosAreSettledInLinearTime) {
+    auto macro = [](int i) {
+        std::string name("M");
+        name.append(std::to_string(i));
+        return name;
+    };
+    auto define = [](const std::string& name, const std::string& body) {
+        std::string directive("define ");
+        directive.append(name).append(" ").append(body);
+        return directive;
+    };
+    MacroUses uses;
+    constexpr int links = 200000;
+    for (int i = links; i > 0; --i) {
+        uses.read_directive(define(macro(i), macro(i + 1)));
+        EXPECT_FALSE(uses.may_have_effect(macro(i)));
+    }
+    uses.read_directive(define(macro(links + 1), "call()"));
+    EXPECT_TRUE(uses.may_have_effect(macro(1)));
+    EXPECT_TRUE(uses.may_have_effect(macro(links / 2)));
+}
+
 }  // namespace
 }  // namespace cullsrc
