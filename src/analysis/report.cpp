@@ -29,6 +29,9 @@ String& LineTable::at(std::int32_t index) {
 void blank_range(LineTable& lines, Position start, Position end, char fill,
                  const std::vector<char>* kept_lines) {
     auto fill_line = [&](std::int32_t line, std::int32_t from, std::int32_t to) {
+        // A range is always within the lines read; should one ever not be, nothing outside
+        // them is written.
+        if (line < 0 || line >= lines.size()) return;
         if (kept_lines != nullptr && static_cast<std::size_t>(line) < kept_lines->size() &&
             (*kept_lines)[static_cast<std::size_t>(line)]) {
             return;
@@ -154,7 +157,9 @@ private:
                 if (k == size - 1) to = declaration.end;
             } else if (k > 0 && k < first_staying) {
                 from = variable.detail->own_start;
-                to = variable.detail->next_start;
+                // The last declarator has no comma after it to take: with every declarator
+                // cut (the specifiers stay, since they define a type), it ends at its own end.
+                to = k == size - 1 ? variable.end : variable.detail->next_start;
             }
             say(variable, from, to);
         }

@@ -17,6 +17,7 @@ class LineTable {
 public:
     explicit LineTable(StringList& lines);
     String& at(std::int32_t index);
+    std::int32_t size() const { return lines_.size(); }
 
 private:
     StringList& lines_;

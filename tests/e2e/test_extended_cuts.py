@@ -283,6 +283,7 @@ CASES = [
         "type_defining_specifiers_stay",
         "struct point { int x; int y; } *unused_point;\n"
         "enum color { RED, GREEN } unused_color;\n"
+        "enum shade { DARK, LIGHT } first_shade, *second_shade, third_shade;\n"
         "int main(void) {\n"
         "    struct pair { int a; } spare;\n"
         "    return RED;\n"
@@ -290,10 +291,14 @@ CASES = [
         [
             "unused variable: unused_point from (0,31) to (0,44)",
             "unused variable: unused_color from (1,26) to (1,38)",
-            "unused variable: spare from (3,27) to (3,32)",
+            "unused variable: first_shade from (2,27) to (2,40)",
+            "unused variable: second_shade from (2,40) to (2,55)",
+            "unused variable: third_shade from (2,55) to (2,66)",
+            "unused variable: spare from (4,27) to (4,32)",
         ],
         "struct point { int x; int y; } " + "@" * 13 + ";\n"
         "enum color { RED, GREEN } " + "@" * 12 + ";\n"
+        "enum shade { DARK, LIGHT } " + "@" * 39 + ";\n"
         "int main(void) {\n"
         "    struct pair { int a; } " + "@" * 5 + ";\n"
         "    return RED;\n"
