@@ -81,8 +81,8 @@ private:
 // The variables of one executed scope in the extended language. A declaration whose
 // declarators are all cut goes whole, specifiers and SEMICOLON included, unless the
 // specifiers define a type; a dead declarator before the first one that stays takes the
-// comma after it; an unused variable whose initializer may have an effect is reported but
-// stays. Each finding gives the range that is cut.
+// comma after it; an unused variable whose initializer or array size may have an effect is
+// reported but stays. Each finding gives the range that is cut.
 class ExtendedVariables {
 public:
     explicit ExtendedVariables(Findings& findings) : findings_(findings) {}
@@ -167,7 +167,7 @@ private:
 
     void say(const Variable& variable, Position from, Position to) {
         findings_.say(FindingKind::unused_variable, variable.name, from, to,
-                      has_effect(variable) ? "declaration kept: its initializer may have an effect"
+                      has_effect(variable) ? "declaration kept: its initializer or array size may have an effect"
                                            : nullptr);
     }
 

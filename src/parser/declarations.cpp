@@ -33,10 +33,21 @@ void Parser::begin_declarator(Scope& scope) {
     references_mark_ = scope.references.size();
     calls_mark_ = scope.calls.size();
     initializer_open_ = false;
+    bound_effect_ = false;
     OpenDeclaration* open = declaration_;
     if (open != nullptr && open->scope == &scope && !open->declarator_started) {
         open->declarator_started = true;
         open->defines_type = token_watch().braces() != open->braces;
+    }
+}
+
+void Parser::parse_array_bound(Scope& uses) {
+    std::uint64_t before = token_watch().effects();
+    match(LBRACKET);
+    scan_expression(uses);
+    match(RBRACKET);
+    if (language() == Language::extended && token_watch().effects() != before) {
+        bound_effect_ = true;
     }
 }
 
@@ -65,8 +76,10 @@ void Parser::declare_variable(Scope& scope, const String& name, Position start, 
     detail.calls_to = calls;
     references_mark_ = references;
     calls_mark_ = calls;
-    detail.initializer_has_effect = initializer_open_ && token_watch().effects() != effects_mark_;
+    detail.initializer_has_effect =
+        bound_effect_ || (initializer_open_ && token_watch().effects() != effects_mark_);
     initializer_open_ = false;
+    bound_effect_ = false;
     OpenDeclaration* open = declaration_;
     if (open != nullptr && open->scope == &scope &&
         token_watch().volatiles() != open->volatiles) {

@@ -110,9 +110,7 @@ void Parser::parse_pointer_prefix() {
 void Parser::parse_array_suffix(Scope& scope) {
     switch (current_token()) {
     case LBRACKET:
-        match(LBRACKET);
-        scan_expression(scope);
-        match(RBRACKET);
+        parse_array_bound(scope);
         break;
     case SEMICOLON:
     case COMMA:
@@ -308,9 +306,7 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
     for (;;) {
         switch (current_token()) {
         case LBRACKET:
-            match(LBRACKET);
-            scan_expression(declarator.uses);
-            match(RBRACKET);
+            parse_array_bound(declarator.uses);
             break;
         case LPAR:
             match(LPAR);
@@ -427,6 +423,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
             if (!pending_end.is_set()) pending_end = next_start;
             declare_c(scope, place, specifiers, name, callable, start, pending_end, own_start,
                       next_start);
+            bound_effect_ = false;  // the next declarator's bounds count for it alone
             own_start = next_start;
             CDeclarator next{first.uses, place, first.functions, first.function_start, {}};
             parse_c_declarator(next);

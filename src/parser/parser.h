@@ -114,6 +114,8 @@ private:
     class DeclarationRecord;
     void begin_declarator(Scope& scope);
     void begin_initializer();
+    // array_bound = LBRACKET expression RBRACKET, whose effects count for the declarator.
+    void parse_array_bound(Scope& uses);
     void declare_variable(Scope& scope, const String& name, Position start, Position end,
                           Position own_start, Position next_start);
     void finish_declaration();
@@ -201,6 +203,9 @@ private:
     std::int32_t calls_mark_ = 0;
     bool initializer_open_ = false;
     std::uint64_t effects_mark_ = 0;
+    // An array bound of the declarator being read may have an effect (a variable-length
+    // array's size is evaluated where it is declared).
+    bool bound_effect_ = false;
 };
 
 // Opens a declaration record for the time a declaration is read; the rule that reads its

@@ -413,6 +413,35 @@ CASES = [
         "}\n",
     ),
     (
+        # A variable-length array's size is evaluated where it is declared: one whose size
+        # may have an effect stays; a constant size is cut with its array.
+        "array_size_effects_stay",
+        "static int counter;\n"
+        "static int next_id(void) { return ++counter; }\n"
+        "int main(void) {\n"
+        "    int n = 2;\n"
+        "    int called[next_id()];\n"
+        "    int bumped[n++], fixed[4];\n"
+        "    int plain[8];\n"
+        "    return counter + n;\n"
+        "}\n",
+        [
+            "unused variable: called from (4,8) to (4,25)",
+            "unused variable: bumped from (5,8) to (5,21)",
+            "unused variable: fixed from (5,19) to (5,29)",
+            "unused variable: plain from (6,4) to (6,17)",
+        ],
+        "static int counter;\n"
+        "static int next_id(void) { return ++counter; }\n"
+        "int main(void) {\n"
+        "    int n = 2;\n"
+        "    int called[next_id()];\n"
+        "    int bumped[n++]" + "@" * 10 + ";\n"
+        "    " + "@" * 13 + "\n"
+        "    return counter + n;\n"
+        "}\n",
+    ),
+    (
         # Parameters are never cut; a prototype stays behind its cut definition.
         "parameters_and_prototypes",
         "int helper(int value);\n"
