@@ -79,6 +79,15 @@ void Marking::resolve_variable(Scope& scope, const String& name) {
     }
 }
 
+void Marking::mark_entry(std::string_view name) {
+    if (Scope* function = find_function(name)) {
+        mark_executed(*function);
+    } else if (Variable* variable = find_in(root_, name)) {
+        use_variable(root_, root_, variable);
+        run();
+    }
+}
+
 void Marking::mark_executed(Scope& scope) {
     descend(&scope);
     run();

@@ -38,6 +38,10 @@ public:
     // no declarator (macro bodies, ...) and those of declarators that stay although unused,
     // silently, since nothing says that they run.
     void mark_file_scope_uses();
+    // Extended language: a function of that name runs although nothing calls it (a
+    // constructor or destructor), or a declaration of that name must stay; silent when the
+    // file has no such definition.
+    void mark_entry(std::string_view name);
 
 private:
     // A scope's own names and children, the names of one global declarator (once its

@@ -42,6 +42,7 @@ std::int64_t Parser::process(TextSink& output, char fill) {
         if (language() == Language::extended) {
             Marking marking(*global, report_, MarkingRules{true, &macro_uses()});
             marking.resolve_function(*global, "main");
+            for (const String& name : entry_names_) marking.mark_entry(name.view());
             marking.mark_file_scope_uses();
         } else {
             global->resolve_function("main", report_);

@@ -464,6 +464,7 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
         typedef_names_.emplace(name.view());
         return;
     }
+    if (place == CPlace::global && entry_attribute_) entry_names_.push_back(name);
     if (callable) return;
     if (place == CPlace::parameter) {
         scope.add_parameter(name, start, end);

@@ -82,6 +82,7 @@ private:
     void parse_c_specifiers(Scope& uses, CSpecifiers& specifiers);
     void parse_c_tagged_type(Scope& uses);
     void scan_group(Scope& uses);
+    static bool is_entry_attribute(std::string_view word);
     bool is_c_declaration_start();
 
     // declarators.cpp
@@ -185,6 +186,11 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
+    // Functions that run without a call (constructors, destructors) and declarations the
+    // compiler must keep (used), by name: the attribute groups of the external declaration
+    // being read named one of those words.
+    std::vector<String> entry_names_;
+    bool entry_attribute_ = false;
     // The declaration being read (extended language only), innermost first.
     struct OpenDeclaration {
         Scope* scope;

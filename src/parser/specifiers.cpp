@@ -238,12 +238,24 @@ void Parser::parse_c_tagged_type(Scope& uses) {
 
 // group = [LPAR token* RPAR], balanced; every name in it is a use (a cleanup function, an
 // alias, a size).
+// The attributes that make a function run without being called, or keep a declaration
+// whatever uses it.
+bool Parser::is_entry_attribute(std::string_view word) {
+    constexpr std::string_view words[] = {"constructor", "__constructor__", "destructor",
+                                          "__destructor__", "used", "__used__"};
+    for (std::string_view entry : words) {
+        if (word == entry) return true;
+    }
+    return false;
+}
+
 void Parser::scan_group(Scope& uses) {
     if (current_token() != LPAR) return;
     match(LPAR);
     for (long long depth = 1;;) {
         switch (current_token()) {
         case IDENT:
+            if (is_entry_attribute(current_lexeme())) entry_attribute_ = true;
             match(IDENT);
             record_use(uses, previous_lexeme());
             continue;

@@ -219,6 +219,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     Position declaration_start = token_start();
     DeclarationRecord record(*this, scope, declaration_start);
+    entry_attribute_ = false;
     CSpecifiers specifiers;
     parse_c_specifiers(scope, specifiers);
     begin_declarator(scope);
@@ -251,6 +252,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         case COLON:
             break;
         default:
+            if (entry_attribute_) entry_names_.push_back(declarator->name);
             return parse_c_function_definition(*declarator->function);
         }
     }

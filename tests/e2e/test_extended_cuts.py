@@ -442,6 +442,28 @@ CASES = [
         "}\n",
     ),
     (
+        # Constructors and destructors run although nothing calls them, and what is marked
+        # used must stay, whether the attribute is on the definition or on a prototype.
+        "entry_attributes_keep",
+        "#include <stdio.h>\n"
+        "__attribute__((constructor)) static void init(void) { puts(\"init\"); }\n"
+        "static void __attribute__((destructor)) fini(void) { puts(\"fini\"); }\n"
+        "static void done(void) __attribute__((destructor));\n"
+        "static void done(void) { puts(\"done\"); }\n"
+        "static int kept_table[] __attribute__((used)) = { 1, 2 };\n"
+        "static int helper(void) { return 1; }\n"
+        "int main(void) { return 0; }\n",
+        ["unused function: helper from (6,0) to (6,37)"],
+        "#include <stdio.h>\n"
+        "__attribute__((constructor)) static void init(void) { puts(\"init\"); }\n"
+        "static void __attribute__((destructor)) fini(void) { puts(\"fini\"); }\n"
+        "static void done(void) __attribute__((destructor));\n"
+        "static void done(void) { puts(\"done\"); }\n"
+        "static int kept_table[] __attribute__((used)) = { 1, 2 };\n"
+        + "@" * 37 + "\n"
+        "int main(void) { return 0; }\n",
+    ),
+    (
         # Parameters are never cut; a prototype stays behind its cut definition.
         "parameters_and_prototypes",
         "int helper(int value);\n"
