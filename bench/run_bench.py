@@ -20,7 +20,9 @@ warm; the CPU column (user + system time, best run) shows how much of the
 wall time the tool really ran when other work shares the machine. Peak memory
 is the largest maximum resident set size seen. Prints a Markdown table and
 the targets: 100 MB within 11 times the 10 MB time, at least 150 MB/s and
-within 8 times the cat floor, peak memory at most 6 times the input.
+within 8 times the cat floor, peak memory at most 6 times the input; with
+--reference, at least twice the reference's speed and peak memory at most 7
+times the input.
 """
 
 import argparse
@@ -162,6 +164,12 @@ def main():
               f"{r['tool'] / r['cat']:.1f}× cat (target ≤ 8) {'ok' if r['tool'] <= 8 * r['cat'] else 'MISSED'}; "
               f"peak RSS {r['rss'] / r['bytes']:.2f}× input (target ≤ 6) "
               f"{'ok' if r['rss'] <= 6 * r['bytes'] else 'MISSED'}")
+    if args.reference:
+        for r in rows:
+            speedup = r["ref"] / r["tool"]
+            print(f"{r['size']} MB: {speedup:.2f}× the reference's speed (target ≥ 2.0) "
+                  f"{'ok' if speedup >= 2.0 else 'MISSED'}; peak RSS {r['rss'] / r['bytes']:.2f}× input "
+                  f"(target ≤ 7) {'ok' if r['rss'] <= 7 * r['bytes'] else 'MISSED'}")
     if not args.workdir:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
