@@ -45,8 +45,14 @@ def find_exe(build, name):
     sys.exit(f"run_bench: {name} not found under {build}")
 
 
-def timed(cmd, stdout_path, time_path):
-    """Runs cmd under /usr/bin/time -v; returns (status, wall s, user+system s, max RSS bytes)."""
+def timed(cmd, stdout_path, time_path, output_path=None):
+    """Runs cmd under /usr/bin/time -v; returns (status, wall s, user+system s, max RSS bytes).
+
+    The output file of the run before is removed first, outside the timing, so that no run
+    pays for dropping the previous run's pages of a file as large as the input."""
+    for path in (stdout_path, output_path):
+        if path and os.path.exists(path):
+            os.remove(path)
     with open(stdout_path, "wb") as out:
         t0 = time.perf_counter()
         rc = subprocess.run(["/usr/bin/time", "-v", "-o", time_path] + cmd, stdout=out).returncode
@@ -92,7 +98,7 @@ def main():
         peak = ref_peak = 0
         for _ in range(args.repeat):
             if args.reference:
-                rc, wall, _, rss = timed([args.reference, inp, out_tool], stdout_tool, tfile)
+                rc, wall, _, rss = timed([args.reference, inp, out_tool], stdout_tool, tfile, out_tool)
                 if rc != 0:
                     sys.exit("run_bench: the reference failed")
                 best_ref = min(best_ref, wall)
@@ -101,7 +107,7 @@ def main():
             if rc != 0:
                 sys.exit("run_bench: cat failed")
             best_cat = min(best_cat, wall)
-            rc, wall, cpu, rss = timed([tool, inp, out_tool], stdout_tool, tfile)
+            rc, wall, cpu, rss = timed([tool, inp, out_tool], stdout_tool, tfile, out_tool)
             if rc != 0:
                 print(f"run_bench: cullsrc exited with {rc} on {inp}; its stdout ends with:", file=sys.stderr)
                 subprocess.run(["tail", "-c", "400", stdout_tool])
@@ -111,7 +117,8 @@ def main():
             best_cpu = min(best_cpu, cpu)
             peak = max(peak, rss)
             # The same input read as everyday C, whose grammar must cost little more.
-            rc, wall, _, _ = timed([tool, "--extended", inp, out_tool + ".ext"], stdout_tool + ".ext", tfile)
+            rc, wall, _, _ = timed([tool, "--extended", inp, out_tool + ".ext"], stdout_tool + ".ext", tfile,
+                                   out_tool + ".ext")
             if rc != 0:
                 print(f"run_bench: cullsrc --extended exited with {rc} on {inp}", file=sys.stderr)
                 failed = True
