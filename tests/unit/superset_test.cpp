@@ -45,7 +45,12 @@ struct Outcome {
     int status = 0;
     std::set<std::string> kept;                              // used variables, executed functions
     std::set<std::pair<std::string, std::string>> reported;  // (name, start)
+    std::vector<std::pair<long, long>> dead_functions;       // first and last line of each
 };
+
+long line_of(std::string_view position) {  // "(L,C)" or "(L)"
+    return std::stol(std::string(position.substr(1)));
+}
 
 // Reads the dump's "VARIABLES:" and "CONTEXT" lines and the report lines.
 Outcome run(const std::string& source, cullsrc::Language language) {
@@ -84,6 +89,13 @@ Outcome run(const std::string& source, cullsrc::Language language) {
             std::string_view start = rest.substr(from + 6, to - from - 6);
             outcome.reported.emplace(std::string(rest.substr(colon + 2, from - colon - 2)),
                                      std::string(start.substr(0, start.find(','))) + ")");
+            if (rest.starts_with("unused function: ")) {
+                // A range that ends at column 0 holds nothing of its last line.
+                std::string_view end = rest.substr(to + 4);
+                bool ends_at_line_start = end.find(",0)") != std::string_view::npos;
+                outcome.dead_functions.emplace_back(line_of(start),
+                                                    line_of(end) - (ends_at_line_start ? 1 : 0));
+            }
         }
     }
     return outcome;
@@ -122,7 +134,15 @@ TEST(ExtendedSuperset, AcceptsWhatTheDefaultAcceptsAndCutsNothingItKeeps) {
             continue;
         }
         for (const auto& [name, start] : extended.reported) {
-            bool kept = specified.kept.count(name) > 0 && specified.reported.count({name, start}) == 0;
+            // Names repeat: a declaration inside a function that the default reports dead is
+            // cut by the default too, whatever else of that name it keeps.
+            long line = line_of(start);
+            bool in_dead_function = false;
+            for (const auto& [first, last] : specified.dead_functions) {
+                if (first <= line && line <= last) in_dead_function = true;
+            }
+            bool kept = specified.kept.count(name) > 0 &&
+                        specified.reported.count({name, start}) == 0 && !in_dead_function;
             EXPECT_FALSE(kept) << "--extended reports " << name << " at " << start
                                << ", which the default keeps";
         }
