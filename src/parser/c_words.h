@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace cullsrc {
@@ -66,12 +67,15 @@ struct CWordSlots {
         for (char byte : text) value = (value ^ static_cast<unsigned char>(byte)) * 16777619u;
         return value;
     }
-    const CWordRow* rows[size] = {};
+    // Rows of c_word_table by index, -1 for an empty slot (indexes, not pointers, so that
+    // the table is a constant expression in the sanitizer build too).
+    std::int16_t rows[size] = {};
     constexpr CWordSlots() {
-        for (const CWordRow& row : c_word_table) {
-            std::size_t slot = hash(row.text) % size;
-            while (rows[slot] != nullptr) slot = (slot + 1) % size;
-            rows[slot] = &row;
+        for (std::int16_t& row : rows) row = -1;
+        for (std::size_t i = 0; i < std::size(c_word_table); ++i) {
+            std::size_t slot = hash(c_word_table[i].text) % size;
+            while (rows[slot] >= 0) slot = (slot + 1) % size;
+            rows[slot] = static_cast<std::int16_t>(i);
         }
     }
 };
@@ -82,9 +86,10 @@ inline CWord c_word(std::string_view text) {
     if (text.size() < 3 || text.size() > 17) return CWord::none;
     for (std::size_t slot = CWordSlots::hash(text) % CWordSlots::size;;
          slot = (slot + 1) % CWordSlots::size) {
-        const CWordRow* row = c_word_slots.rows[slot];
-        if (row == nullptr) return CWord::none;
-        if (row->text == text) return row->word;
+        std::int16_t row = c_word_slots.rows[slot];
+        if (row < 0) return CWord::none;
+        const CWordRow& word = c_word_table[static_cast<std::size_t>(row)];
+        if (word.text == text) return word.word;
     }
 }
 
