@@ -4,6 +4,6 @@
 
 namespace cullsrc {
 
-enum class Language { specified, extended };
+enum class Language { subset, everyday };
 
 }  // namespace cullsrc

@@ -58,7 +58,7 @@ void Lexer::match(TokenKind kind) {
     consumed_start_ = token_position_;
     lexeme_->clear();
     advance();
-    if (language_ == Language::extended) token_watch_.see(kind, consumed_lexeme_->view(), token_);
+    if (language_ == Language::everyday) token_watch_.see(kind, consumed_lexeme_->view(), token_);
 }
 
 void Lexer::advance() {

@@ -66,7 +66,7 @@ inline bool is_encoding_prefix(std::string_view word) {
 class Lexer {
 public:
     explicit Lexer(Source& reader, LexerLimits limits = {},
-                   Language language = Language::specified);
+                   Language language = Language::subset);
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 

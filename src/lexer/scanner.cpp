@@ -75,7 +75,7 @@ void Lexer::scan() {
     int c = current_char_;
     if (is_ident_start(c)) return scan_word();
     if (is_digit(c)) return scan_number();
-    if (language_ == Language::extended && (c == '.' || c == '%')) {
+    if (language_ == Language::everyday && (c == '.' || c == '%')) {
         return scan_extended_punctuator();
     }
     switch (c) {
@@ -89,7 +89,7 @@ void Lexer::scan() {
         break;
     case '#':
         token_ = DIRECTIVE;
-        if (!(language_ == Language::extended ? scan_directive() : scan_to_line_end())) return;
+        if (!(language_ == Language::everyday ? scan_directive() : scan_to_line_end())) return;
         break;
     case '/':
         read_char();
@@ -136,7 +136,7 @@ void Lexer::scan_word() {
         read_char();
     }
     token_ = keyword_kind(lexeme_->view());
-    if (language_ == Language::extended && (current_char_ == '"' || current_char_ == '\'') &&
+    if (language_ == Language::everyday && (current_char_ == '"' || current_char_ == '\'') &&
         is_encoding_prefix(lexeme_->view())) {
         // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
         token_ = current_char_ == '"' ? STRING : CHAR;

@@ -72,7 +72,7 @@ enum TokenKind : int {
     DIRECTIVE = 64,
     COMMENT = 65,
     EOI = 66,
-    // Produced only when reading everyday C (Language::extended).
+    // Produced only when reading everyday C (Language::everyday).
     MODULO = 67,
     MODASSIGNMENT = 68,
     ELLIPSIS = 69,

@@ -17,7 +17,7 @@ Parser::DeclarationRecord::DeclarationRecord(Parser& parser, Scope& scope, Posit
               false,
               false,
               parser.declaration_},
-      open_(parser.language() == Language::extended) {
+      open_(parser.language() == Language::everyday) {
     if (open_) parser_.declaration_ = &record_;
 }
 
@@ -28,7 +28,7 @@ Parser::DeclarationRecord::~DeclarationRecord() {
 // Called where a declarator's suffixes begin: its names are counted from here. The first
 // declarator also settles whether the specifiers before it opened a body.
 void Parser::begin_declarator(Scope& scope) {
-    if (language() != Language::extended) return;
+    if (language() != Language::everyday) return;
     uses_scope_ = &scope;
     references_mark_ = scope.references.size();
     calls_mark_ = scope.calls.size();
@@ -46,14 +46,14 @@ void Parser::parse_array_bound(Scope& uses) {
     match(LBRACKET);
     scan_expression(uses);
     match(RBRACKET);
-    if (language() == Language::extended && token_watch().effects() != before) {
+    if (language() == Language::everyday && token_watch().effects() != before) {
         bound_effect_ = true;
     }
 }
 
 // Called right after the `=` of an initializer: its effects are counted from here.
 void Parser::begin_initializer() {
-    if (language() != Language::extended) return;
+    if (language() != Language::everyday) return;
     initializer_open_ = true;
     effects_mark_ = token_watch().effects();
 }
@@ -61,7 +61,7 @@ void Parser::begin_initializer() {
 void Parser::declare_variable(Scope& scope, const String& name, Position start, Position end,
                               Position own_start, Position next_start) {
     Variable& variable = scope.add_variable(name, start, end);
-    if (language() != Language::extended) return;
+    if (language() != Language::everyday) return;
     DeclaratorDetail& detail = scope.add_detail(variable);
     detail.own_start = own_start;
     detail.next_start = next_start;

@@ -203,7 +203,7 @@ void Parser::parse_more_declarators(Scope& scope, String name, Position start,
 }
 
 
-// ---- Everyday C (Language::extended) -------------------------------------------------------
+// ---- Everyday C (Language::everyday) -------------------------------------------------------
 // Declarators nest (pointers to arrays of functions), take any number of suffixes, and may be
 // abstract. A name followed directly by a parameter list opens a function at global level;
 // elsewhere its list is read as arguments, so that every name in it stays a use.

@@ -26,12 +26,12 @@ public:
     // Marks the kinds the grammar never sees as skipped and reads the first token. What the
     // run finds goes to `report`.
     Parser(Source& reader, ReportSink& report, LexerLimits limits = {},
-           Language language = Language::specified);
+           Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
     // The same with the default text report written to `console`.
     Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::specified);
+           Language language = Language::subset);
     ~Parser();
 
     // The whole run over the input: parse, mark, report (cutting each unused range with
@@ -50,7 +50,7 @@ private:
 
     [[noreturn]] void syntax_error(const char* message) const;
 
-    // Everyday C (Language::extended) enters through parse_translation_unit and
+    // Everyday C (Language::everyday) enters through parse_translation_unit and
     // parse_statement; these say what one declaration has read so far.
     struct CSpecifiers {
         bool is_typedef = false;

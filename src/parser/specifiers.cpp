@@ -148,7 +148,7 @@ void Parser::parse_typedef() {
 }
 
 
-// ---- Everyday C (Language::extended) -------------------------------------------------------
+// ---- Everyday C (Language::everyday) -------------------------------------------------------
 // Specifiers stand in any order and number; a type may take several words (unsigned long
 // long int), and a name counts as the type only while no type has been read: after one, a
 // name is the declarator.

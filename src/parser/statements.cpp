@@ -10,7 +10,7 @@ namespace cullsrc {
 // where a deep input moves on to fresh stack.
 void Parser::parse_statement(Scope& scope) {
     with_stack_room([&] {
-        if (language() == Language::extended) {
+        if (language() == Language::everyday) {
             parse_c_statement(scope);
         } else {
             parse_statement_here(scope);
@@ -231,7 +231,7 @@ void Parser::parse_call_statement(Scope& scope, String&& name) {
 }
 
 
-// ---- Everyday C (Language::extended) -------------------------------------------------------
+// ---- Everyday C (Language::everyday) -------------------------------------------------------
 // A statement may begin with anything an expression may; labels, case labels, goto and the
 // comma operator are statements and expressions of their own; declarations take every form of
 // C. Statement-like macros, which the tool sees unexpanded, read as a use followed by the

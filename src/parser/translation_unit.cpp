@@ -12,7 +12,7 @@ namespace cullsrc {
 
 // translation_unit = external_declaration* EOI   (EOI is left current)
 void Parser::parse_translation_unit(Scope& scope) {
-    if (language() == Language::extended) return parse_c_translation_unit(scope);
+    if (language() == Language::everyday) return parse_c_translation_unit(scope);
     for (;;) {
         switch (current_token()) {
         case IDENT:
@@ -28,7 +28,7 @@ void Parser::parse_translation_unit(Scope& scope) {
             parse_external_declaration(scope);
             break;
         case EOI:
-            if (language() == Language::extended) add_macro_uses(scope);
+            if (language() == Language::everyday) add_macro_uses(scope);
             return;
         default:
             syntax_error(
@@ -142,7 +142,7 @@ void Parser::parse_function(Scope& scope, const String& name, Position start) {
     parse_parameter_list(function);
     match(RPAR);
     if (parse_function_rest(function)) {
-        function.set_end(language() == Language::extended ? function_end() : token_start());
+        function.set_end(language() == Language::everyday ? function_end() : token_start());
     } else {
         scope.discard_last_child();
     }
@@ -175,7 +175,7 @@ bool Parser::parse_function_rest(Scope& function) {
 }
 
 
-// ---- Everyday C (Language::extended) -------------------------------------------------------
+// ---- Everyday C (Language::everyday) -------------------------------------------------------
 
 // c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
 void Parser::parse_c_translation_unit(Scope& scope) {

@@ -33,7 +33,7 @@ TEST(FuzzCorpus, EveryInputKeepsItsLines) {
             std::string source = read_file(entry.path());
             // Both languages: the fuzzer reads some inputs as everyday C.
             for (cullsrc::Language language :
-                 {cullsrc::Language::specified, cullsrc::Language::extended}) {
+                 {cullsrc::Language::subset, cullsrc::Language::everyday}) {
                 cullsrc::Options options;
                 options.language = language;
                 std::string console;

@@ -26,7 +26,7 @@ struct Scanned {
 
 Scanned scan_extended(std::string_view text) {
     Source source(text);
-    Lexer lexer(source, {}, Language::extended);
+    Lexer lexer(source, {}, Language::everyday);
     lexer.prime();
     Scanned out;
     for (;;) {

@@ -124,11 +124,11 @@ TEST(ExtendedSuperset, AcceptsWhatTheDefaultAcceptsAndCutsNothingItKeeps) {
     for (const auto& path : inputs()) {
         std::string source = read_file(path);
         if (has_continued_directive(source)) continue;
-        Outcome specified = run(source, cullsrc::Language::specified);
+        Outcome specified = run(source, cullsrc::Language::subset);
         if (specified.status != 0) continue;
         ++compared;
         SCOPED_TRACE(path.string());
-        Outcome extended = run(source, cullsrc::Language::extended);
+        Outcome extended = run(source, cullsrc::Language::everyday);
         if (extended.status != 0) {
             ADD_FAILURE() << "--extended rejects what the default accepts";
             continue;
@@ -170,7 +170,7 @@ TEST(ExtendedDeepInput, MillionDeepChainsComplete) {
     };
     for (const std::string& source : sources) {
         cullsrc::Options options;
-        options.language = cullsrc::Language::extended;
+        options.language = cullsrc::Language::everyday;
         std::string console;
         std::string output;
         EXPECT_EQ(cullsrc::cull(source, console, output, options), 0) << console.substr(0, 200);
