@@ -20,7 +20,9 @@ when anything differs.
 """
 
 import argparse
+import concurrent.futures
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,6 +62,8 @@ def main():
     ap.add_argument("--workdir")
     ap.add_argument("--source-dir", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     ap.add_argument("--args", default="", help="options given to both builds")
+    ap.add_argument("--e2e-only", action="store_true", help="leave out the fuzz corpus")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="inputs compared at once")
     args = ap.parse_args()
     options = args.args.split()
 
@@ -74,7 +78,8 @@ def main():
             continue
         inputs.append(("e2e", os.path.join(cases, name, "input.cpp")))
     corpus = os.path.join(args.source_dir, "fuzz", "corpus")
-    inputs += [("fuzz", os.path.join(corpus, name)) for name in sorted(os.listdir(corpus))]
+    if not args.e2e_only:
+        inputs += [("fuzz", os.path.join(corpus, name)) for name in sorted(os.listdir(corpus))]
     if args.gen:
         for size in [s for s in args.sizes.split(",") if s]:
             inp = os.path.join(work, f"realistic-{size}MB.cpp")
@@ -84,19 +89,28 @@ def main():
 
     counts = {}
     differing = 0
-    for kind, inp in inputs:
-        counts[kind] = counts.get(kind, 0) + 1
-        what = compare(args.reference, args.new, inp, work, options)
-        if what:
-            differing += 1
-            print(f"DIFFERS ({', '.join(what)}): {inp}")
+
+    # Each worker has a folder of its own for the outputs.
+    def check(item):
+        index, (kind, inp) = item
+        slot = os.path.join(work, f"w{index % args.jobs}")
+        os.makedirs(slot, exist_ok=True)
+        return kind, inp, compare(args.reference, args.new, inp, slot, options)
+
+    # Work is split so that no two inputs in flight share a worker's folder.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for start in range(0, len(inputs), args.jobs):
+            batch = list(enumerate(inputs[start:start + args.jobs], start))
+            for kind, inp, what in pool.map(check, batch):
+                counts[kind] = counts.get(kind, 0) + 1
+                if what:
+                    differing += 1
+                    print(f"DIFFERS ({', '.join(what)}): {inp}")
     summary = ", ".join(f"{n} {k}" for k, n in counts.items())
     print(f"compared {len(inputs)} inputs ({summary}; {skipped} e2e cases with options skipped): "
           f"{differing} differ")
     if not args.workdir:
-        for name in os.listdir(work):
-            os.remove(os.path.join(work, name))
-        os.rmdir(work)
+        shutil.rmtree(work)
     return 1 if differing else 0
 
 

@@ -40,9 +40,9 @@ std::int64_t Parser::process(TextSink& output, char fill) {
         }
         global->executed = true;
         if (language() == Language::everyday) {
-            Marking marking(*global, report_, MarkingRules{true, &macro_uses()});
+            Marking marking(*global, report_, MarkingRules{true, macro_uses()});
             marking.resolve_function(*global, "main");
-            for (const String& name : entry_names_) marking.mark_entry(name.view());
+            for (const String& name : entry_names()) marking.mark_entry(name.view());
             marking.mark_file_scope_uses();
         } else {
             global->resolve_function("main", report_);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lexer/directive.h"
+#include "watch/macro_uses.h"
 #include "lexer/lexer.h"
 #include "lexer/source.h"
 #include "test_support.h"

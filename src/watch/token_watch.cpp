@@ -1,6 +1,6 @@
-#include "lexer/token_watch.h"
+#include "watch/token_watch.h"
 
-#include "lexer/directive.h"
+#include "watch/macro_uses.h"
 
 namespace cullsrc {
 
@@ -8,20 +8,8 @@ namespace {
 
 // Assignments and the operators that change their operand.
 bool changes_operand(TokenKind kind) {
-    switch (kind) {
-    case INCREMENT:
-    case DECREMENT:
-    case PLUSASSIGNMENT:
-    case MINUSASSIGNMENT:
-    case MULTASSIGNMENT:
-    case DIVASSIGNMENT:
-    case ANDASSIGNMENT:
-    case ORASSIGNMENT:
-    case MODASSIGNMENT:
-        return true;
-    default:
-        return false;
-    }
+    return kind == INCREMENT || kind == DECREMENT ||
+           (kind != ASSIGNMENT && is_assignment_operator(kind));
 }
 
 // Words that take parentheses without calling anything.

@@ -1,6 +1,6 @@
 // Reading #define directives for the names their bodies use.
 
-#include "lexer/directive.h"
+#include "watch/macro_uses.h"
 
 #include <algorithm>
 #include <utility>
