@@ -32,8 +32,7 @@ bool has_continued_directive(const std::string& source) {
         if (line_end == std::string::npos) line_end = source.size();
         std::string_view line(source.data() + line_start, line_end - line_start);
         std::size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line.find('#') != std::string_view::npos &&
-            !line.empty() && line.back() == '\\') {
+        if (first != std::string_view::npos && line[first] == '#' && line.back() == '\\') {
             return true;
         }
         line_start = line_end + 1;
