@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,15 +13,11 @@
 #include <vector>
 
 #include "driver/cull.h"
+#include "test_files.h"
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using cullsrc::testing::read_file;
 
 // A line whose first non-blank byte is '#' and whose last byte before the line end is '\'.
 bool has_continued_directive(const std::string& source) {
