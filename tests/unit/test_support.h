@@ -72,7 +72,10 @@ inline TokenScan scan_tokens(Lexer& lexer) {
         if (kind == EOI) break;
         lexer.match(kind);
         if (kind == IDENT || kind == NUMBER || kind == STRING || kind == CHAR) {
-            out.tokens += "(" + text_of(lexer.previous_lexeme()) + ")";
+            // Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) on "(" + text + ")".
+            out.tokens += '(';
+            out.tokens += text_of(lexer.previous_lexeme());
+            out.tokens += ')';
         }
     }
     return out;
