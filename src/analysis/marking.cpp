@@ -88,6 +88,10 @@ void Marking::mark_entry(std::string_view name) {
     }
 }
 
+bool Marking::defines(std::string_view name) {
+    return find_function(name) != nullptr || find_in(root_, name) != nullptr;
+}
+
 void Marking::mark_executed(Scope& scope) {
     descend(&scope);
     run();
@@ -182,23 +186,35 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
+        if (declaring == &root_ && !variable->internal) reach_others(name.view());
         return nullptr;
     }
-    if (Scope* function = find_function(name.view())) return reached(scope, *function);
-    if (!quiet) warn("variable", name);
+    if (Scope* function = find_function(name.view())) {
+        if (!function->internal) reach_others(name.view());
+        return reached(scope, *function);
+    }
+    if (!reach_others(name.view()) && !quiet) warn("variable", name);
     return nullptr;
+}
+
+bool Marking::reach_others(std::string_view name) {
+    return rules_.others != nullptr && rules_.others->reach(name);
 }
 
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
-    if (Scope* function = find_function(name.view())) return reached(scope, *function);
+    if (Scope* function = find_function(name.view())) {
+        if (!function->internal) reach_others(name.view());
+        return reached(scope, *function);
+    }
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
+        if (declaring == &root_ && !variable->internal) reach_others(name.view());
         return nullptr;
     }
-    if (!quiet) warn("function", name);
+    if (!reach_others(name.view()) && !quiet) warn("function", name);
     return nullptr;
 }
 

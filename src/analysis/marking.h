@@ -16,12 +16,24 @@ class CallRecord;
 class MacroUses;
 class ReportSink;
 
+// The other files of a program, as one file's marking sees them.
+class OtherFiles {
+public:
+    virtual ~OtherFiles() = default;
+    // The file's code uses `name`, which it leaves unbound or binds to one of its external
+    // (not static) declarations: the other files' definitions it may mean are marked in
+    // turn. True when another file has one.
+    virtual bool reach(std::string_view name) = 0;
+};
+
 // What the extended language adds to the marking. Left empty, the marking is the specified
 // one.
 struct MarkingRules {
     bool extended = false;
     // The names that macro bodies use and the pieces of their token pastes.
     const MacroUses* macros = nullptr;
+    // Set when the file is one of several: names that cross files go there.
+    OtherFiles* others = nullptr;
 };
 
 class Marking {
@@ -42,6 +54,8 @@ public:
     // constructor or destructor), or a declaration of that name must stay; silent when the
     // file has no such definition.
     void mark_entry(std::string_view name);
+    // True when the file defines a function or declares a global variable of that name.
+    bool defines(std::string_view name);
 
 private:
     // A scope's own names and children, the names of one global declarator (once its
@@ -64,6 +78,8 @@ private:
     // it binds and printing what it cannot (unless `quiet`).
     Scope* follow_reference(Scope& scope, const String& name, bool quiet);
     Scope* follow_call(Scope& scope, const String& name, bool quiet);
+    // Hands a name that may cross files to the other files; true when one defines it.
+    bool reach_others(std::string_view name);
     const String& reference_at(Frame& frame, std::int32_t i);
     const String& call_at(Frame& frame, std::int32_t i);
     // Tells the report's call record, if any, that code of `from` reaches `function`;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/command_line.h"
+#include "driver/program_run.h"
 #include "driver/run.h"
 #include "support/text_sink.h"
 #include "version.h"
@@ -25,7 +26,17 @@ int main(int argc, char** argv) {
         console.write(cullsrc::help_text());
     } else if (line.request == cullsrc::Request::version) {
         console.write("cullsrc " + std::string(cullsrc::version) + "\n");
+    } else if (line.inputs_only) {
+        status = cullsrc::run_program(line, console);
     } else {
+        if (!line.ignored.empty()) {
+            // Standard output stays as it always was; the note goes beside it.
+            std::string note = "cullsrc: note: the text report reads one input and writes its "
+                               "copy to the second operand; ignored:";
+            for (const std::string& word : line.ignored) note += " '" + word + "'";
+            note += " (use --report=gcc, sarif or html with --out-dir for several inputs)\n";
+            std::fputs(note.c_str(), stderr);
+        }
         const char* output = line.operands.size() > 1 ? line.operands[1].c_str() : nullptr;
         status = cullsrc::run(line.operands[0].c_str(), output, console, line.options);
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/report.h"
 #include "lexer/language.h"
@@ -22,6 +23,10 @@ struct Options {
     int error_exitcode = 0;
     // When set, the run only tells what keeps this function or global variable alive.
     std::string why;
+    // Starts besides main: functions or variables named from outside the program.
+    std::vector<std::string> roots;
+    // Every definition that other programs can name (not static) is a start.
+    bool library = false;
 };
 
 }  // namespace cullsrc

@@ -16,8 +16,11 @@ namespace cullsrc {
 void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
     for (;;) {
         switch (current_token()) {
-        case CONST:
         case STATIC:
+            match(STATIC);
+            specifiers.is_static = true;
+            break;
+        case CONST:
         case EXTERN:
         case INLINE:
             match(current_token());

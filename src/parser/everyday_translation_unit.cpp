@@ -69,6 +69,9 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         start = token_start();
         parse_c_declarator(*declarator);
     }
+    if (declarator->function != nullptr && specifiers.is_static) {
+        declarator->function->internal = true;
+    }
     if (declarator->function != nullptr) {
         switch (current_token()) {
         case SEMICOLON:
@@ -81,7 +84,13 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             return parse_c_function_definition(*declarator->function);
         }
     }
+    std::int32_t first_new = scope.variables.size();
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
+    if (specifiers.is_static) {
+        for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
+            scope.variables.at(i)->internal = true;
+        }
+    }
     match(SEMICOLON);
     finish_declaration();
 }

@@ -63,6 +63,7 @@ private:
     // parse_statement; these say what one declaration has read so far.
     struct CSpecifiers {
         bool is_typedef = false;
+        bool is_static = false;  // internal linkage: other files cannot name it
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was

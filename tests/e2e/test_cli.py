@@ -42,6 +42,16 @@ def make_link(tmp):
     os.link(os.path.join(tmp, "in.cpp"), os.path.join(tmp, "alias.cpp"))
 
 
+# The one note on standard error, for the rows that have one: the text report reads one
+# input, and says what it left.
+STDERR = {
+    "extra arguments ignored":
+        b"cullsrc: note: the text report reads one input and writes its copy to the second "
+        b"operand; ignored: 'third.cpp' '--fourth' (use --report=gcc, sarif or html with "
+        b"--out-dir for several inputs)\n",
+}
+
+
 # Each row: name, files to lay out before the run (path -> bytes or DIRECTORY),
 # an optional extra set-up step, the arguments, the expected standard output
 # (exact bytes, or a tuple of accepted alternatives), whether only the last
@@ -90,7 +100,8 @@ def run_row(exe, row):
         if setup:
             setup(tmp)
         proc = harness.run_tool(exe, args, tmp)
-        problems = harness.outcome_problems(proc, want_status, tmp, layout, after)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                            STDERR.get(name, b""))
     got = last_line(proc.stdout) if last_only else proc.stdout
     accepted = want_stdout if isinstance(want_stdout, tuple) else (want_stdout,)
     if got not in accepted:

@@ -1,0 +1,632 @@
+#include "driver/program_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/marking.h"
+#include "lexer/source.h"
+#include "parser/parser.h"
+#include "report/formats.h"
+#include "report/why_report.h"
+#include "support/region.h"
+#include "support/stack_room.h"
+#include "support/text_sink.h"
+
+namespace cullsrc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+Failure plain_failure(const std::string& message) {
+    return Failure{"cullsrc: " + message + "\n", message, -1, -1, {}};
+}
+
+Failure file_failure(const std::string& what, const std::string& path, int error) {
+    std::string message = what + " '" + path + "'";
+    if (error != 0) message += std::string(": ") + std::strerror(error);
+    return plain_failure(message);
+}
+
+bool is_source_name(const fs::path& path) {
+    static constexpr std::string_view extensions[] = {".c", ".h", ".cc", ".cpp",
+                                                      ".cxx", ".hpp", ".hh"};
+    std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) !=
+           std::end(extensions);
+}
+
+// A file's identity, whatever path names it.
+std::string identity(const std::string& path) {
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
+}
+
+// One file of the program: an operand, or a header that an operand includes.
+struct Unit {
+    std::string path;          // as given, or as found under a directory or by #include
+    std::string base;          // the directory operand it was found under, if any
+    std::string copy_name;     // its copy's place under --out-dir
+    std::unique_ptr<ReportSink> report;
+    std::unique_ptr<Source> source;
+    std::unique_ptr<Parser> parser;
+    std::unique_ptr<Scope> global;
+    std::unique_ptr<Marking> marking;
+    std::unique_ptr<OtherFiles> others;
+    std::vector<std::size_t> includes;
+    std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
+    bool parsed = false;
+    std::int64_t unused = 0;
+};
+
+// Copies written to temporary files beside their places and renamed there once all are
+// written: a run that stops early leaves whole copies or none.
+class PendingCopies {
+public:
+    PendingCopies() = default;
+    PendingCopies(const PendingCopies&) = delete;
+    PendingCopies& operator=(const PendingCopies&) = delete;
+    ~PendingCopies() {
+        for (const Pending& pending : pending_) {
+            if (!pending.temporary.empty()) ::unlink(pending.temporary.c_str());
+        }
+    }
+
+    // Writes the unit's lines to a temporary file beside `target`; a failure to report when
+    // that cannot be done.
+    std::optional<Failure> write(Unit& unit, const std::string& target) {
+        struct stat existing {};
+        if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+            return write_in_place(unit, target);
+        }
+        fs::path place(target);
+        fs::path directory = place.has_parent_path() ? place.parent_path() : fs::path(".");
+        std::error_code error;
+        fs::create_directories(directory, error);
+        std::string name = (directory / ".cullsrc-XXXXXX").string();
+        int descriptor = ::mkstemp(name.data());
+        if (descriptor < 0) return file_failure("cannot open output file", target, errno);
+        pending_.push_back(Pending{name, target});
+        struct stat input {};
+        mode_t mode = 0644;
+        if (::stat(unit.path.c_str(), &input) == 0) mode = input.st_mode & 0777;
+        ::fchmod(descriptor, mode);
+        File file(::fdopen(descriptor, "w"));
+        if (!file) {
+            int reason = errno;
+            ::close(descriptor);
+            return file_failure("cannot open output file", target, reason);
+        }
+        return write_lines(unit, std::move(file), target);
+    }
+
+    // Renames every temporary file to its place.
+    std::optional<Failure> commit() {
+        for (Pending& pending : pending_) {
+            if (std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+                return file_failure("cannot write output file", pending.target, errno);
+            }
+            pending.temporary.clear();
+        }
+        pending_.clear();
+        return std::nullopt;
+    }
+
+private:
+    // A device or a pipe named as the copy is written to as it is: renaming a file over it
+    // would replace it.
+    std::optional<Failure> write_in_place(Unit& unit, const std::string& target) {
+        File file(std::fopen(target.c_str(), "w"));
+        if (!file) return file_failure("cannot open output file", target, errno);
+        return write_lines(unit, std::move(file), target);
+    }
+
+    std::optional<Failure> write_lines(Unit& unit, File file, const std::string& target) {
+        FileSink sink(file.get());
+        unit.parser->line_buffer().write_lines(sink);
+        bool written = sink.flush();
+        int reason = sink.error();
+        if (std::fclose(file.release()) != 0 && written) {
+            written = false;
+            reason = errno;
+        }
+        if (!written) return file_failure("cannot write output file", target, reason);
+        return std::nullopt;
+    }
+
+    struct Pending {
+        std::string temporary;
+        std::string target;
+    };
+    std::vector<Pending> pending_;
+};
+
+// The copies may go nowhere near an input: -o names no input, and --out-dir holds none
+// unless it is empty or new.
+std::optional<std::string> check_places(const CommandLine& line,
+                                        const std::vector<std::string>& identities,
+                                        std::size_t operands) {
+    std::unordered_set<std::string> inputs(identities.begin(), identities.end());
+    if (!line.output_file.empty()) {
+        if (operands != 1) return std::string("-o takes one input; use --out-dir");
+        if (inputs.count(identity(line.output_file)) != 0) {
+            return "input and output are the same file: '" + line.output_file + "'";
+        }
+    }
+    if (!line.out_dir.empty()) {
+        std::string directory = identity(line.out_dir);
+        for (const std::string& input : identities) {
+            if (input == directory || input.rfind(directory + "/", 0) == 0) {
+                return "the output directory holds inputs: '" + line.out_dir + "'";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+
+class Program;
+
+// How one file's marking sees the others.
+class FileLinks : public OtherFiles {
+public:
+    FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
+    bool reach(std::string_view name) override;
+
+private:
+    Program& program_;
+    std::size_t unit_;
+};
+
+class Program {
+public:
+    Program(const CommandLine& line, TextSink& console) : line_(line), console_(console) {
+        format_ = find_report_format(line.options.report);
+    }
+
+    int run();
+    bool reach(std::size_t from, std::string_view name);
+
+private:
+    struct Definition {
+        std::size_t unit;
+        bool internal;
+    };
+
+    std::optional<std::string> gather();
+    std::optional<std::string> add_operand(const std::string& operand);
+    std::optional<std::string> add_compile_commands();
+    std::size_t add_unit(const std::string& path, const std::string& base);
+    void find_includes(std::size_t index);
+    std::optional<std::string> place_copies();
+    void parse(std::size_t index);
+    void link();
+    void mark();
+    void mark_starts(Unit& unit, std::size_t index);
+    void refuse(const std::string& message);
+    std::unique_ptr<ReportSink> make_report(const std::string& path);
+    std::vector<std::string> identities() const {
+        std::vector<std::string> result;
+        for (const auto& [key, index] : by_identity_) result.push_back(key);
+        return result;
+    }
+
+    const CommandLine& line_;
+    TextSink& console_;
+    const ReportFormat* format_ = nullptr;
+    // Declared before the files, whose lines and names may come from it.
+    Region region_;
+    RegionInUse region_in_use_{region_};
+    std::vector<std::unique_ptr<Unit>> units_;
+    std::size_t operand_units_ = 0;  // the first units: the operands, before any header
+    std::unordered_map<std::string, std::size_t> by_identity_;
+    std::vector<std::string> input_directories_;
+    std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
+    std::deque<std::pair<std::size_t, std::string_view>> pending_;
+    std::unordered_set<std::string> queued_;
+};
+
+bool FileLinks::reach(std::string_view name) { return program_.reach(unit_, name); }
+
+std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
+    if (!line_.options.why.empty()) return std::make_unique<WhyReport>(console_, line_.options.why);
+    return format_->make(ReportContext{console_, path});
+}
+
+// A problem with the command line's files: told through a report on the first operand, so
+// that a SARIF log stays one log.
+void Program::refuse(const std::string& message) {
+    std::string path = line_.operands.empty() ? line_.compile_commands : line_.operands.front();
+    std::unique_ptr<ReportSink> report = make_report(path);
+    report->failed(plain_failure(message), nullptr);
+    report->finish();
+}
+
+std::size_t Program::add_unit(const std::string& path, const std::string& base) {
+    std::string key = identity(path);
+    auto found = by_identity_.find(key);
+    if (found != by_identity_.end()) return found->second;
+    auto unit = std::make_unique<Unit>();
+    unit->path = path;
+    unit->base = base;
+    units_.push_back(std::move(unit));
+    by_identity_.emplace(key, units_.size() - 1);
+    return units_.size() - 1;
+}
+
+std::optional<std::string> Program::add_operand(const std::string& operand) {
+    std::error_code error;
+    if (!fs::is_directory(operand, error)) {
+        add_unit(operand, {});
+        fs::path parent = fs::path(operand).parent_path();
+        input_directories_.push_back(parent.empty() ? "." : parent.string());
+        return std::nullopt;
+    }
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator walk(operand, error), end;
+    for (; !error && walk != end; walk.increment(error)) {
+        if (walk->is_regular_file(error) && is_source_name(walk->path())) {
+            found.push_back(walk->path().string());
+        }
+    }
+    if (error) return "cannot read directory '" + operand + "': " + error.message();
+    std::sort(found.begin(), found.end());
+    for (const std::string& path : found) add_unit(path, operand);
+    input_directories_.push_back(operand);
+    return std::nullopt;
+}
+
+// A compile database names each source by `file`, relative to `directory` unless absolute.
+std::optional<std::string> Program::add_compile_commands() {
+    const std::string& path = line_.compile_commands;
+    std::ifstream stream(path);
+    if (!stream) return "cannot open compile database '" + path + "': " + std::strerror(errno);
+    nlohmann::json database = nlohmann::json::parse(stream, nullptr, false);
+    if (database.is_discarded() || !database.is_array()) {
+        return "compile database '" + path + "' is not a JSON array";
+    }
+    for (const nlohmann::json& entry : database) {
+        if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
+            return "compile database '" + path + "' has an entry without a file";
+        }
+        fs::path file = entry["file"].get<std::string>();
+        if (file.is_relative() && entry.contains("directory") && entry["directory"].is_string()) {
+            file = fs::path(entry["directory"].get<std::string>()) / file;
+        }
+        std::string name = file.lexically_normal().string();
+        add_unit(name, {});
+        input_directories_.push_back(file.parent_path().string());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Program::gather() {
+    for (const std::string& operand : line_.operands) {
+        if (auto problem = add_operand(operand)) return problem;
+    }
+    if (!line_.compile_commands.empty()) {
+        if (auto problem = add_compile_commands()) return problem;
+    }
+    if (units_.empty()) return std::string("no C or C++ source among the inputs");
+    operand_units_ = units_.size();
+    return std::nullopt;
+}
+
+// `#include "NAME"` lines, read from the directive lines: NAME relative to the including
+// file, then to each input directory. A header that is found is one more file of the program.
+void Program::find_includes(std::size_t index) {
+    Unit& unit = *units_[index];
+    const StringList& lines = unit.parser->line_buffer().lines();
+    fs::path here = fs::path(unit.path).parent_path();
+    for (const LineBuffer::LineSpan& span : unit.parser->line_buffer().directive_lines()) {
+        if (span.first < 0 || span.first >= lines.size()) continue;
+        std::string_view text = const_cast<StringList&>(lines).at(span.first)->view();
+        std::size_t at = text.find_first_not_of(" \t");
+        if (at == std::string_view::npos || text[at] != '#') continue;
+        at = text.find_first_not_of(" \t", at + 1);
+        if (at == std::string_view::npos || text.substr(at, 7) != "include") continue;
+        std::size_t open = text.find_first_not_of(" \t", at + 7);
+        if (open == std::string_view::npos || text[open] != '"') continue;
+        std::size_t close = text.find('"', open + 1);
+        if (close == std::string_view::npos) continue;
+        std::string name(text.substr(open + 1, close - open - 1));
+        std::vector<fs::path> candidates{here / name};
+        for (const std::string& directory : input_directories_) {
+            candidates.push_back(fs::path(directory) / name);
+        }
+        for (const fs::path& candidate : candidates) {
+            std::error_code error;
+            if (fs::is_regular_file(candidate, error)) {
+                std::size_t header = add_unit(candidate.lexically_normal().string(), {});
+                unit.includes.push_back(header);
+                break;
+            }
+        }
+    }
+}
+
+// Each copy's place under --out-dir: the path as given (relative to its directory operand);
+// a path that would leave the directory goes relative to the deepest directory holding all
+// such inputs.
+std::optional<std::string> Program::place_copies() {
+    std::vector<std::size_t> outside;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit& unit = *units_[i];
+        fs::path name = unit.base.empty()
+                            ? fs::path(unit.path).lexically_normal()
+                            : fs::path(unit.path).lexically_relative(unit.base).lexically_normal();
+        if (name.is_absolute() || name.empty() || *name.begin() == "..") {
+            outside.push_back(i);
+        } else {
+            unit.copy_name = name.string();
+        }
+    }
+    if (!outside.empty()) {
+        fs::path common = fs::absolute(units_[outside.front()]->path).lexically_normal().parent_path();
+        for (std::size_t i : outside) {
+            fs::path parent = fs::absolute(units_[i]->path).lexically_normal().parent_path();
+            while (!common.empty() && parent.lexically_relative(common).string().rfind("..", 0) == 0) {
+                common = common.parent_path();
+            }
+        }
+        for (std::size_t i : outside) {
+            units_[i]->copy_name =
+                fs::absolute(units_[i]->path).lexically_normal().lexically_relative(common).string();
+        }
+    }
+    std::unordered_set<std::string> names;
+    for (const auto& unit : units_) {
+        if (!names.insert(unit->copy_name).second) {
+            return "two inputs would have the same copy: '" + unit->copy_name + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+void Program::parse(std::size_t index) {
+    Unit& unit = *units_[index];
+    unit.report = make_report(unit.path);
+    File input(std::fopen(unit.path.c_str(), "r"));
+    if (!input) {
+        unit.report->failed(file_failure("cannot open input file", unit.path, errno), nullptr);
+        return;
+    }
+    struct stat info {};
+    if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        unit.report->failed(file_failure("cannot open input file", unit.path, EISDIR), nullptr);
+        return;
+    }
+    unit.source = std::make_unique<Source>(input.get());
+    auto lines_read = [&]() -> const StringList* {
+        return unit.parser ? &unit.parser->line_buffer().lines() : nullptr;
+    };
+    try {
+        unit.parser = std::make_unique<Parser>(*unit.source, *unit.report, line_.options.limits,
+                                               line_.options.language, PrimeLater{});
+        unit.parser->prime();
+        unit.global = std::make_unique<Scope>(nullptr);
+        RegionOpen parsing;
+        unit.parser->parse_translation_unit(*unit.global);
+        unit.parsed = true;
+    } catch (const Failure& failure) {
+        if (unit.parser && failure.line >= 0) {
+            unit.parser->line_buffer().add_line(unit.source->take_line(false));
+        }
+        unit.report->failed(failure, lines_read());
+    } catch (const InputTooLarge&) {
+        unit.report->failed(file_failure("input too large:", unit.path, 0), lines_read());
+    } catch (const ReadFailure& failure) {
+        unit.report->failed(file_failure("cannot read input file", unit.path, failure.error),
+                            lines_read());
+    } catch (const std::bad_alloc&) {
+        unit.report->failed(plain_failure("out of memory"), nullptr);
+    }
+    unit.source.reset();
+}
+
+// Every file's definitions by name, and what each file includes, directly or not.
+void Program::link() {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit& unit = *units_[i];
+        unit.global->children.for_each([&](Scope* function) {
+            if (function->name.length() == 0) return;
+            definitions_[function->name.view()].push_back(Definition{i, function->internal});
+        });
+        unit.global->variables.for_each([&](Variable* variable) {
+            definitions_[variable->name.view()].push_back(Definition{i, variable->internal});
+        });
+        std::vector<std::size_t> walk = unit.includes;
+        while (!walk.empty()) {
+            std::size_t next = walk.back();
+            walk.pop_back();
+            if (next == i || !unit.reaches.insert(next).second) continue;
+            for (std::size_t further : units_[next]->includes) walk.push_back(further);
+        }
+    }
+}
+
+// A name that file `from` leaves unbound, or binds to something external, binds every
+// external definition of it in the other files, and the static ones of the files that
+// `from` includes or that include it (a header's static inline function).
+bool Program::reach(std::size_t from, std::string_view name) {
+    auto found = definitions_.find(name);
+    if (found == definitions_.end()) return false;
+    bool any = false;
+    for (const Definition& definition : found->second) {
+        if (definition.unit == from) continue;
+        if (definition.internal && units_[from]->reaches.count(definition.unit) == 0 &&
+            units_[definition.unit]->reaches.count(from) == 0) {
+            continue;
+        }
+        any = true;
+        std::string key = std::to_string(definition.unit) + ":" + std::string(name);
+        if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
+    }
+    return any;
+}
+
+// The line just before a definition holds `cullsrc: keep` in a comment.
+bool keep_comment(const StringList& lines, Position start) {
+    if (start.line < 1 || start.line - 1 >= lines.size()) return false;
+    std::string_view text = const_cast<StringList&>(lines).at(start.line - 1)->view();
+    return text.find("/* cullsrc: keep */") != std::string_view::npos ||
+           text.find("// cullsrc: keep") != std::string_view::npos;
+}
+
+void Program::mark_starts(Unit& unit, std::size_t index) {
+    (void)index;
+    Marking& marking = *unit.marking;
+    if (marking.defines("main")) marking.mark_entry("main");
+    for (const std::string& root : line_.options.roots) marking.mark_entry(root);
+    for (const String& name : unit.parser->entry_names()) marking.mark_entry(name.view());
+    const StringList& lines = unit.parser->line_buffer().lines();
+    std::vector<std::string_view> starts;
+    unit.global->children.for_each([&](Scope* function) {
+        if (function->name.length() == 0) return;
+        if ((line_.options.library && !function->internal) || keep_comment(lines, function->start)) {
+            starts.push_back(function->name.view());
+        }
+    });
+    unit.global->variables.for_each([&](Variable* variable) {
+        if ((line_.options.library && !variable->internal) || keep_comment(lines, variable->start)) {
+            starts.push_back(variable->name.view());
+        }
+    });
+    for (std::string_view name : starts) marking.mark_entry(name);
+}
+
+void Program::mark() {
+    bool extended = line_.options.language == Language::everyday;
+    bool several = units_.size() > 1;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit& unit = *units_[i];
+        unit.global->executed = true;
+        if (several) unit.others = std::make_unique<FileLinks>(*this, i);
+        MarkingRules rules;
+        if (extended) rules = MarkingRules{true, unit.parser->macro_uses()};
+        rules.others = unit.others.get();
+        unit.marking = std::make_unique<Marking>(*unit.global, *unit.report, rules);
+    }
+    bool has_main = false;
+    for (const auto& unit : units_) has_main = has_main || unit->marking->defines("main");
+    // Without any main the first file says so, as one file does.
+    if (!has_main) {
+        String main_name("main");
+        units_.front()->marking->resolve_function(*units_.front()->global, main_name);
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i) mark_starts(*units_[i], i);
+    for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
+    while (!pending_.empty()) {
+        auto [index, name] = pending_.front();
+        pending_.pop_front();
+        units_[index]->marking->mark_entry(name);
+    }
+}
+
+int Program::run() {
+    if (format_ == nullptr) return 1;
+    if (auto problem = gather()) {
+        refuse(*problem);
+        return 1;
+    }
+    if (auto problem = check_places(line_, identities(), operand_units_)) {
+        refuse(*problem);
+        return 1;
+    }
+    bool failed = false;
+    std::int64_t unused = 0;
+    PendingCopies copies;
+    with_stack_room([&] {
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            parse(i);
+            if (units_[i]->parsed) {
+                find_includes(i);
+            } else {
+                failed = true;
+            }
+        }
+        if (failed) return;
+        // Headers reached by #include are inputs too.
+        if (auto problem = check_places(line_, identities(), operand_units_)) {
+            units_.front()->report->failed(plain_failure(*problem), nullptr);
+            failed = true;
+            return;
+        }
+        if (!line_.out_dir.empty()) {
+            if (auto problem = place_copies()) {
+                units_.front()->report->failed(plain_failure(*problem), nullptr);
+                failed = true;
+                return;
+            }
+        }
+        link();
+        mark();
+        for (auto& unit : units_) {
+            StringList& lines = unit->parser->line_buffer().lines();
+            unit->report->analysed(*unit->global, lines);
+            unit->unused = unit->global->report_unused(lines, *unit->report, line_.options.fill,
+                                                       unit->parser->report_rules());
+            unused += unit->unused;
+        }
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            Unit* unit = units_[i].get();
+            std::string target;
+            if (!line_.output_file.empty() && i == 0) target = line_.output_file;
+            if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit->copy_name).string();
+            if (target.empty()) continue;
+            if (identity(target) == identity(unit->path)) {
+                unit->report->failed(
+                    plain_failure("input and output are the same file: '" + target + "'"), nullptr);
+                failed = true;
+                return;
+            }
+            if (auto problem = copies.write(*unit, target)) {
+                unit->report->failed(*problem, nullptr);
+                failed = true;
+                return;
+            }
+        }
+        if (auto problem = copies.commit()) {
+            units_.front()->report->failed(*problem, nullptr);
+            failed = true;
+        }
+    });
+    for (auto& unit : units_) {
+        if (unit->report) unit->report->finish();
+    }
+    if (failed) return 1;
+    return unused > 0 ? line_.options.error_exitcode : 0;
+}
+
+}  // namespace
+
+int run_program(const CommandLine& line, TextSink& console) {
+    Program program(line, console);
+    return program.run();
+}
+
+}  // namespace cullsrc
