@@ -9,14 +9,12 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "analysis/report.h"
 #include "lexer/lexer.h"
 #include "scope/scope.h"
 
 namespace cullsrc {
 
 class ReportSink;
-class TextSink;
 
 // Asks for a Parser that has not read its first token yet.
 struct PrimeLater {};
@@ -29,24 +27,17 @@ public:
            Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
-    // The same with the default text report written to `console`.
-    Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::subset);
     ~Parser();
-
-    // The whole run over the input: parse, mark, report (cutting each unused range with
-    // `fill`), write the kept lines. Returns how many unused declarations were reported.
-    std::int64_t process(TextSink& output, char fill = FILL_BYTE);
 
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
 
-    // What the report of the extended language needs from the reading.
-    ReportRules report_rules();
+    // The functions and declarations that run or stay without a call, by name.
+    const std::vector<String>& entry_names() const { return entry_names_; }
 
 private:
-    Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-           LexerLimits limits, Language language, bool prime_now);
+    Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+           bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 
@@ -174,7 +165,6 @@ private:
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
-    std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
 
     // Everyday C: the names that typedefs declared, so that `T (*f)(int);` or `T *p;` at the

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scope/scope.h"
+#include "report/scope_dump.h"
 #include "support/text_sink.h"
 
 namespace cullsrc {
@@ -18,7 +18,7 @@ void TextReport::unresolved(std::string_view kind, std::string_view name) {
 
 void TextReport::analysed(Scope& global, const StringList& lines) {
     (void)lines;
-    global.dump(String(), console_);
+    dump_scope(global, "", console_);
 }
 
 void TextReport::unused(const Finding& finding) {
