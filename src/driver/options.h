@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/report.h"
+#include "analysis/cut.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
 
