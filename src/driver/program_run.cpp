@@ -22,9 +22,14 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/marking.h"
+#include "analysis/unused.h"
+#include "driver/pipeline.h"
+#include "driver/write_lines.h"
 #include "lexer/source.h"
 #include "parser/parser.h"
 #include "report/formats.h"
+#include "analysis/call_record.h"
+#include "analysis/why.h"
 #include "report/why_report.h"
 #include "support/region.h"
 #include "support/stack_room.h"
@@ -121,7 +126,7 @@ public:
             ::close(descriptor);
             return file_failure("cannot open output file", target, reason);
         }
-        return write_lines(unit, std::move(file), target);
+        return write_copy(unit, std::move(file), target);
     }
 
     // Renames every temporary file to its place.
@@ -142,12 +147,12 @@ private:
     std::optional<Failure> write_in_place(Unit& unit, const std::string& target) {
         File file(std::fopen(target.c_str(), "w"));
         if (!file) return file_failure("cannot open output file", target, errno);
-        return write_lines(unit, std::move(file), target);
+        return write_copy(unit, std::move(file), target);
     }
 
-    std::optional<Failure> write_lines(Unit& unit, File file, const std::string& target) {
+    std::optional<Failure> write_copy(Unit& unit, File file, const std::string& target) {
         FileSink sink(file.get());
-        unit.parser->line_buffer().write_lines(sink);
+        cullsrc::write_lines(unit.parser->line_buffer(), sink);
         bool written = sink.flush();
         int reason = sink.error();
         if (std::fclose(file.release()) != 0 && written) {
@@ -189,13 +194,35 @@ std::optional<std::string> check_places(const CommandLine& line,
 }
 
 
+// --why over several files: records what each file's marking reaches and tells only how a
+// run ended early; the answer comes from the whole program.
+class RecordingReport : public ReportSink {
+public:
+    explicit RecordingReport(TextSink& console) : console_(console) {}
+    CallRecord* call_record() override { return &calls_; }
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    void failed(const Failure& failure, const StringList*) override { console_.write(failure.text); }
+    const CallRecord& calls() const { return calls_; }
+
+private:
+    TextSink& console_;
+    CallRecord calls_;
+};
+
+// The function whose code `scope` is, or null for a global scope.
+const Scope* function_of(const Scope* scope) {
+    while (scope->parent != nullptr && scope->parent->parent != nullptr) scope = scope->parent;
+    return scope->parent == nullptr ? nullptr : scope;
+}
+
 class Program;
 
 // How one file's marking sees the others.
 class FileLinks : public OtherFiles {
 public:
     FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
-    bool reach(std::string_view name) override;
+    bool reach(Scope& from, std::string_view name) override;
 
 private:
     Program& program_;
@@ -204,12 +231,17 @@ private:
 
 class Program {
 public:
-    Program(const CommandLine& line, TextSink& console) : line_(line), console_(console) {
+    Program(const CommandLine& line, TextSink& console)
+        : line_(line), console_(console), why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
+    }
+    ~Program() {
+        // The files go before the region their names came from.
+        units_.clear();
     }
 
     int run();
-    bool reach(std::size_t from, std::string_view name);
+    bool reach(std::size_t from, Scope& scope, std::string_view name);
 
 private:
     struct Definition {
@@ -248,12 +280,24 @@ private:
     std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
     std::deque<std::pair<std::size_t, std::string_view>> pending_;
     std::unordered_set<std::string> queued_;
+    // --why over several files: each file's record of its own calls, and the names that
+    // crossed files.
+    struct Crossing {
+        Scope* from;
+        std::size_t unit;
+        std::string_view name;
+    };
+    bool why_;
+    std::vector<Crossing> crossings_;
+    void explain_why();
 };
 
-bool FileLinks::reach(std::string_view name) { return program_.reach(unit_, name); }
+bool FileLinks::reach(Scope& from, std::string_view name) {
+    return program_.reach(unit_, from, name);
+}
 
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
-    if (!line_.options.why.empty()) return std::make_unique<WhyReport>(console_, line_.options.why);
+    if (why_) return std::make_unique<RecordingReport>(console_);
     return format_->make(ReportContext{console_, path});
 }
 
@@ -472,7 +516,7 @@ void Program::link() {
 // A name that file `from` leaves unbound, or binds to something external, binds every
 // external definition of it in the other files, and the static ones of the files that
 // `from` includes or that include it (a header's static inline function).
-bool Program::reach(std::size_t from, std::string_view name) {
+bool Program::reach(std::size_t from, Scope& scope, std::string_view name) {
     auto found = definitions_.find(name);
     if (found == definitions_.end()) return false;
     bool any = false;
@@ -483,6 +527,7 @@ bool Program::reach(std::size_t from, std::string_view name) {
             continue;
         }
         any = true;
+        if (why_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
         std::string key = std::to_string(definition.unit) + ":" + std::string(name);
         if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
     }
@@ -520,21 +565,19 @@ void Program::mark_starts(Unit& unit, std::size_t index) {
 }
 
 void Program::mark() {
-    bool extended = line_.options.language == Language::everyday;
     bool several = units_.size() > 1;
     for (std::size_t i = 0; i < units_.size(); ++i) {
         Unit& unit = *units_[i];
         unit.global->executed = true;
         if (several) unit.others = std::make_unique<FileLinks>(*this, i);
-        MarkingRules rules;
-        if (extended) rules = MarkingRules{true, unit.parser->macro_uses()};
-        rules.others = unit.others.get();
-        unit.marking = std::make_unique<Marking>(*unit.global, *unit.report, rules);
+        unit.marking = std::make_unique<Marking>(*unit.global, *unit.report,
+                                                 line_.options.language,
+                                                 unit.parser->macro_uses(), unit.others.get());
     }
     bool has_main = false;
     for (const auto& unit : units_) has_main = has_main || unit->marking->defines("main");
-    // Without any main the first file says so, as one file does.
-    if (!has_main) {
+    // Without any main nor any other start named, the first file says so, as one file does.
+    if (!has_main && !line_.options.library && line_.options.roots.empty()) {
         String main_name("main");
         units_.front()->marking->resolve_function(*units_.front()->global, main_name);
     }
@@ -585,11 +628,12 @@ int Program::run() {
         }
         link();
         mark();
+        if (why_) explain_why();
         for (auto& unit : units_) {
             StringList& lines = unit->parser->line_buffer().lines();
             unit->report->analysed(*unit->global, lines);
-            unit->unused = unit->global->report_unused(lines, *unit->report, line_.options.fill,
-                                                       unit->parser->report_rules());
+            unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
+                                         cut_rules(*unit->parser));
             unused += unit->unused;
         }
         for (std::size_t i = 0; i < units_.size(); ++i) {
@@ -620,6 +664,137 @@ int Program::run() {
     }
     if (failed) return 1;
     return unused > 0 ? line_.options.error_exitcode : 0;
+}
+
+// --why over the program: a shortest chain of calls from any main, across files. With one
+// file the answer and its words are those of a one-file run.
+void Program::explain_why() {
+    std::string_view wanted = line_.options.why;
+    if (units_.size() == 1) {
+        Unit& unit = *units_.front();
+        auto& record = const_cast<CallRecord&>(static_cast<RecordingReport&>(*unit.report).calls());
+        record.settle(*unit.global);
+        console_.write(why_line(cullsrc::explain_why(*unit.global, record, wanted), wanted));
+        return;
+    }
+    // FILE:NAME picks the definitions of one file.
+    std::optional<std::size_t> only;
+    std::size_t colon = wanted.rfind(':');
+    if (colon != std::string_view::npos) {
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            if (units_[i]->path == wanted.substr(0, colon)) only = i;
+        }
+        if (only) wanted = wanted.substr(colon + 1);
+    }
+    std::unordered_map<const Scope*, std::size_t> unit_of;
+    std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
+    std::unordered_map<std::string_view, std::vector<std::pair<std::size_t, const Variable*>>>
+        variables;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        units_[i]->global->children.for_each([&](Scope* function) {
+            if (function->name.length() == 0) return;
+            unit_of[function] = i;
+            functions[function->name.view()].push_back(function);
+        });
+        units_[i]->global->variables.for_each([&](Variable* variable) {
+            variables[variable->name.view()].emplace_back(i, variable);
+        });
+    }
+    std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
+    std::unordered_map<const Variable*, std::vector<const Scope*>> users;
+    for (const auto& unit : units_) {
+        const CallRecord& record = static_cast<RecordingReport&>(*unit->report).calls();
+        record.for_each_call([&](Scope& from, Scope& function) {
+            if (const Scope* caller = function_of(&from)) callees[caller].push_back(&function);
+        });
+        record.for_each_name([&](Scope& from, Variable& variable) {
+            if (const Scope* user = function_of(&from)) users[&variable].push_back(user);
+        });
+    }
+    for (const Crossing& crossing : crossings_) {
+        const Scope* caller = function_of(crossing.from);
+        if (caller == nullptr) continue;
+        for (const Scope* function : functions[crossing.name]) {
+            if (unit_of[function] == crossing.unit) callees[caller].push_back(function);
+        }
+        for (const auto& [unit, variable] : variables[crossing.name]) {
+            if (unit == crossing.unit) users[variable].push_back(caller);
+        }
+    }
+    // Breadth first from every main.
+    std::unordered_map<const Scope*, const Scope*> caller_of;
+    std::unordered_map<const Scope*, std::size_t> depth;
+    std::deque<const Scope*> queue;
+    for (const Scope* main : functions["main"]) {
+        if (main->executed && depth.emplace(main, 0).second) queue.push_back(main);
+    }
+    while (!queue.empty()) {
+        const Scope* function = queue.front();
+        queue.pop_front();
+        for (const Scope* callee : callees[function]) {
+            if (depth.emplace(callee, depth[function] + 1).second) {
+                caller_of[callee] = function;
+                queue.push_back(callee);
+            }
+        }
+    }
+    auto step = [&](std::string_view name, std::size_t unit) {
+        return std::string(name) + " (" + units_[unit]->path + ")";
+    };
+    auto chain_to = [&](const Scope* function) {
+        std::vector<std::string> steps;
+        for (const Scope* at = function; at != nullptr;) {
+            steps.push_back(step(at->name.view(), unit_of[at]));
+            auto up = caller_of.find(at);
+            at = up == caller_of.end() ? nullptr : up->second;
+        }
+        std::string line;
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (!line.empty()) line += " -> ";
+            line += *it;
+        }
+        return line;
+    };
+    auto wanted_unit = [&](std::size_t unit) { return !only || *only == unit; };
+    const Scope* best = nullptr;
+    bool declared = false;
+    bool used = false;
+    for (const Scope* function : functions[wanted]) {
+        if (!wanted_unit(unit_of[function])) continue;
+        declared = true;
+        used = used || function->executed;
+        auto found = depth.find(function);
+        if (found != depth.end() && (best == nullptr || found->second < depth[best])) best = function;
+    }
+    std::string line;
+    if (best != nullptr) {
+        line = chain_to(best);
+    } else {
+        const Scope* nearest = nullptr;
+        std::size_t variable_unit = 0;
+        for (const auto& [unit, variable] : variables[wanted]) {
+            if (!wanted_unit(unit)) continue;
+            declared = true;
+            used = used || variable->used;
+            for (const Scope* user : users[variable]) {
+                auto found = depth.find(user);
+                if (found != depth.end() && (nearest == nullptr || found->second < depth[nearest])) {
+                    nearest = user;
+                    variable_unit = unit;
+                }
+            }
+        }
+        if (nearest != nullptr) {
+            line = chain_to(nearest) + " -> " + step(wanted, variable_unit);
+        } else if (!declared) {
+            line = std::string(wanted) + ": not declared";
+        } else if (used) {
+            line = std::string(wanted) + ": used (not from code that main reaches by calls)";
+        } else {
+            line = std::string(wanted) + ": unused (unreachable from main)";
+        }
+    }
+    console_.write(line + "\n");
 }
 
 }  // namespace

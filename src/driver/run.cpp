@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "driver/pipeline.h"
 #include "lexer/source.h"
 #include "parser/parser.h"
 #include "report/formats.h"
@@ -110,7 +111,7 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         // read before it.
         parser.emplace(input, report, options.limits, options.language, PrimeLater{});
         parser->prime();
-        return Outcome{true, parser->process(output, options.fill)};
+        return Outcome{true, process(*parser, report, output, options.fill)};
     } catch (const Failure& failure) {
         // The line the error stopped in goes with the lines completed before it.
         if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "analysis/report.h"
 #include "lexer/lexer.h"
 #include "parser/declaration_recorder.h"
 #include "scope/scope.h"
@@ -19,7 +18,6 @@
 namespace cullsrc {
 
 class ReportSink;
-class TextSink;
 
 // Asks for a Parser that has not read its first token yet.
 struct PrimeLater {};
@@ -32,20 +30,10 @@ public:
            Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
-    // The same with the default text report written to `console`.
-    Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::subset);
     ~Parser();
-
-    // The whole run over the input: parse, mark, report (cutting each unused range with
-    // `fill`), write the kept lines. Returns how many unused declarations were reported.
-    std::int64_t process(TextSink& output, char fill = FILL_BYTE);
 
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
-
-    // What the report of the extended language needs from the reading.
-    ReportRules report_rules();
 
     // What everyday C read in the #define bodies; null for the subset.
     const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
@@ -54,8 +42,8 @@ public:
     const std::vector<String>& entry_names() const { return entry_names_; }
 
 private:
-    Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-           LexerLimits limits, Language language, bool prime_now);
+    Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+           bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 
@@ -194,7 +182,6 @@ private:
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
-    std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
 
     // Everyday C's reader of directives and consumed tokens; none for the subset.

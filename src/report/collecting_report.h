@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 

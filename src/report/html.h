@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "lexer/position.h"
-#include "report/finding.h"
+#include "sink/finding.h"
 
 namespace cullsrc {
 

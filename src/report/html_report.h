@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/call_record.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "analysis/call_record.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
 class TextSink;
+struct WhyAnswer;
+
+// The line that --why prints for `answer` about `name`.
+std::string why_line(const WhyAnswer& answer, std::string_view name);
 
 class WhyReport : public ReportSink {
 public:

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "report/finding.h"
+#include "sink/finding.h"
 #include "support/failure.h"
 
 namespace cullsrc {
