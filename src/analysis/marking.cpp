@@ -100,6 +100,19 @@ void Marking::mark_entry(std::string_view name) {
     }
 }
 
+void Marking::mark_definitions(std::string_view name) {
+    Scope* function = find_function(name);
+    if (function == nullptr) return mark_entry(name);
+    descend(function);
+    if (binds_every_namesake_ && root_.lookup) {
+        auto later = root_.lookup->later_functions.find(function->name.view());
+        if (later != root_.lookup->later_functions.end()) {
+            for (Scope* other : later->second) descend(other);
+        }
+    }
+    run();
+}
+
 bool Marking::defines(std::string_view name) {
     return find_function(name) != nullptr || find_in(root_, name) != nullptr;
 }

@@ -58,6 +58,9 @@ public:
     // A function of that name runs although nothing calls it (a constructor or destructor),
     // or a declaration of that name must stay; silent when the file has no such definition.
     void mark_entry(std::string_view name);
+    // Another file names it: as mark_entry, and every function of that name runs (the
+    // branches of an #if).
+    void mark_definitions(std::string_view name);
     // True when the file defines a function or declares a global variable of that name.
     bool defines(std::string_view name);
 

@@ -30,6 +30,7 @@
 #include "report/formats.h"
 #include "analysis/call_record.h"
 #include "analysis/why.h"
+#include "report/sarif_report.h"
 #include "report/why_report.h"
 #include "support/region.h"
 #include "support/stack_room.h"
@@ -273,6 +274,7 @@ private:
     // Declared before the files, whose lines and names may come from it.
     Region region_;
     RegionInUse region_in_use_{region_};
+    SarifLog sarif_{console_};
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
@@ -297,7 +299,14 @@ bool FileLinks::reach(Scope& from, std::string_view name) {
 }
 
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
+    // One HTML page shows one file: a header that the operand includes is read for what it
+    // defines and uses, and only a failure to read it is told.
+    if (format_->name == "html" && operand_units_ > 0 && units_.size() > operand_units_) {
+        return std::make_unique<RecordingReport>(console_);
+    }
     if (why_) return std::make_unique<RecordingReport>(console_);
+    // The files of one program make one SARIF log.
+    if (format_->name == "sarif") return std::make_unique<SarifReport>(console_, path, &sarif_);
     return format_->make(ReportContext{console_, path});
 }
 
@@ -308,6 +317,7 @@ void Program::refuse(const std::string& message) {
     std::unique_ptr<ReportSink> report = make_report(path);
     report->failed(plain_failure(message), nullptr);
     report->finish();
+    if (format_->name == "sarif" && !why_) sarif_.write();
 }
 
 std::size_t Program::add_unit(const std::string& path, const std::string& base) {
@@ -469,7 +479,9 @@ void Program::parse(std::size_t index) {
         return unit.parser ? &unit.parser->line_buffer().lines() : nullptr;
     };
     try {
-        unit.parser = std::make_unique<Parser>(*unit.source, *unit.report, line_.options.limits,
+        LexerLimits limits = line_.options.limits;
+        limits.line_splices = true;
+        unit.parser = std::make_unique<Parser>(*unit.source, *unit.report, limits,
                                                line_.options.language, PrimeLater{});
         unit.parser->prime();
         unit.global = std::make_unique<Scope>(nullptr);
@@ -545,8 +557,8 @@ bool keep_comment(const StringList& lines, Position start) {
 void Program::mark_starts(Unit& unit, std::size_t index) {
     (void)index;
     Marking& marking = *unit.marking;
-    if (marking.defines("main")) marking.mark_entry("main");
-    for (const std::string& root : line_.options.roots) marking.mark_entry(root);
+    if (marking.defines("main")) marking.mark_definitions("main");
+    for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
     for (const String& name : unit.parser->entry_names()) marking.mark_entry(name.view());
     const StringList& lines = unit.parser->line_buffer().lines();
     std::vector<std::string_view> starts;
@@ -561,7 +573,7 @@ void Program::mark_starts(Unit& unit, std::size_t index) {
             starts.push_back(variable->name.view());
         }
     });
-    for (std::string_view name : starts) marking.mark_entry(name);
+    for (std::string_view name : starts) marking.mark_definitions(name);
 }
 
 void Program::mark() {
@@ -586,7 +598,7 @@ void Program::mark() {
     while (!pending_.empty()) {
         auto [index, name] = pending_.front();
         pending_.pop_front();
-        units_[index]->marking->mark_entry(name);
+        units_[index]->marking->mark_definitions(name);
     }
 }
 
@@ -598,6 +610,10 @@ int Program::run() {
     }
     if (auto problem = check_places(line_, identities(), operand_units_)) {
         refuse(*problem);
+        return 1;
+    }
+    if (format_->name == "html" && operand_units_ > 1) {
+        refuse("--report=html shows one file; use --report=gcc or sarif for several");
         return 1;
     }
     bool failed = false;
@@ -662,6 +678,7 @@ int Program::run() {
     for (auto& unit : units_) {
         if (unit->report) unit->report->finish();
     }
+    if (format_->name == "sarif" && !why_) sarif_.write();
     if (failed) return 1;
     return unused > 0 ? line_.options.error_exitcode : 0;
 }

@@ -20,8 +20,18 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
             match(STATIC);
             specifiers.is_static = true;
             break;
-        case CONST:
         case EXTERN:
+            match(EXTERN);
+            // extern "C": the linkage name, then a declaration or a block of them.
+            if (current_token() == STRING) {
+                match(STRING);
+                if (current_token() == BEGIN) {
+                    specifiers.opens_linkage_block = true;
+                    return;
+                }
+            }
+            break;
+        case CONST:
         case INLINE:
             match(current_token());
             break;

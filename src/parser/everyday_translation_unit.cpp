@@ -21,6 +21,11 @@ void Parser::parse_c_translation_unit(Scope& scope) {
         case EOI:
             add_macro_uses(scope);
             return;
+        case END:
+            if (linkage_blocks_ == 0) syntax_error(fixed_text::expected_in_translation_unit);
+            match(END);
+            --linkage_blocks_;
+            break;
         default:
             if (current_token() != IDENT && !is_declaration_start(current_token())) {
                 syntax_error(fixed_text::expected_in_translation_unit);
@@ -47,6 +52,11 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     entry_attribute_ = false;
     CSpecifiers specifiers;
     parse_c_specifiers(scope, specifiers);
+    if (specifiers.opens_linkage_block) {
+        match(BEGIN);
+        ++linkage_blocks_;
+        return;
+    }
     begin_declarator(scope);
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
     std::optional<CDeclarator> declarator;

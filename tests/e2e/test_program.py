@@ -215,12 +215,35 @@ def interrupted(exe):
     return problems
 
 
+def one_sarif_log(exe):
+    """Several files make one SARIF run with one artifact per file, each result pointing at its
+    file's artifact."""
+    import json
+    with harness.laid_out(HEADER, prefix="cullsrc-program-") as tmp:
+        proc = harness.run_tool(exe, ["--extended", "--report=sarif", "a.c", "b.c"], tmp)
+    try:
+        log = json.loads(proc.stdout)
+    except ValueError as error:
+        return [f"not one JSON document: {error}"]
+    runs = log.get("runs", [])
+    if len(runs) != 1:
+        return [f"expected one run, got {len(runs)}"]
+    uris = [a["location"]["uri"] for a in runs[0].get("artifacts", [])]
+    got = sorted((r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+                  r["locations"][0]["physicalLocation"]["artifactLocation"]["index"],
+                  r["message"]["text"]) for r in runs[0]["results"])
+    want = [("b.c", 1, "unused function 'other'"), ("h.h", 2, "unused function 'cube'")]
+    problems = [] if uris == ["a.c", "b.c", "h.h"] else [f"artifacts: {uris}"]
+    return problems + ([] if got == want else [f"results: {got}"])
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: test_program.py <cullsrc>", file=sys.stderr)
         return 2
     exe = os.path.abspath(sys.argv[1])
     checks = [(row[0], lambda row=row: run_row(exe, row)) for row in ROWS]
+    checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
     return harness.report(checks)
 
