@@ -1,5 +1,6 @@
 // The fixed pipeline of one run.
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/marking.h"
@@ -27,6 +28,17 @@ ReportRules Parser::report_rules() {
     return rules;
 }
 
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t Parser::source_bytes() {
+    const StringList& lines = line_buffer().lines();
+    std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
+    std::size_t index = 0;
+    lines.for_each([&](const String& line) {
+        bytes += line.length() + (line_buffer().ended_by_crlf(index++) ? 1 : 0);
+    });
+    return bytes;
+}
+
 std::int64_t Parser::process(TextSink& output, char fill) {
     std::int64_t reported = 0;
     // The whole run goes on a stack segment whose size is known, so that deep input can
@@ -47,6 +59,7 @@ std::int64_t Parser::process(TextSink& output, char fill) {
         } else {
             global->resolve_function("main", report_);
         }
+        report_.source_bytes(source_bytes());
         report_.analysed(*global, line_buffer().lines());
         reported = global->report_unused(line_buffer().lines(), report_, fill, report_rules());
         line_buffer().write_lines(output);

@@ -43,6 +43,8 @@ public:
 
     // What the report of the extended language needs from the reading.
     ReportRules report_rules();
+    // The size of the input read, line ends included.
+    std::int64_t source_bytes();
 
 private:
     Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,

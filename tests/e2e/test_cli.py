@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+MISSING_OUTPUT = (b"cullsrc: missing the output file "
+                  b"(or choose --report=gcc|sarif|html to only check)\n")
 
 SMALL_INPUT = b"int main() { return 0; }\n"
 SMALL_STDOUT = (
@@ -46,13 +48,16 @@ def make_link(tmp):
 # Each row: name, files to lay out before the run (path -> bytes or DIRECTORY),
 # an optional extra set-up step, the arguments, the expected standard output
 # (exact bytes, or a tuple of accepted alternatives), whether only the last
-# line of standard output is compared, the expected status, and the files to
-# check afterwards (path -> exact bytes, or ABSENT).
+# line of standard output is compared, the expected status, the files to
+# check afterwards (path -> exact bytes, or ABSENT), and optionally standard
+# error (exact bytes; empty when not given).
 CASES = [
     ("no arguments", {}, None, [], USAGE, False, 1, {"out.cpp": ABSENT}),
-    ("one argument", {}, None, ["only.cpp"], USAGE, False, 1, {"only.cpp": ABSENT}),
+    # The usage on standard output as always, and why on standard error.
+    ("one argument", {}, None, ["only.cpp"], USAGE, False, 1, {"only.cpp": ABSENT},
+     MISSING_OUTPUT),
     ("one existing argument", {"in.cpp": SMALL_INPUT}, None, ["in.cpp"], USAGE, False, 1,
-     {"in.cpp": SMALL_INPUT}),
+     {"in.cpp": SMALL_INPUT}, MISSING_OUTPUT),
     ("extra arguments ignored", {"in.cpp": SMALL_INPUT}, None,
      ["in.cpp", "out.cpp", "third.cpp", "--fourth"], SMALL_STDOUT, False, 0,
      {"out.cpp": SMALL_OUTPUT, "third.cpp": ABSENT, "in.cpp": SMALL_INPUT}),
@@ -86,7 +91,8 @@ def last_line(data):
 
 
 def run_row(exe, row):
-    name, layout, setup, args, want_stdout, last_only, want_status, after = row
+    name, layout, setup, args, want_stdout, last_only, want_status, after = row[:8]
+    want_stderr = row[8] if len(row) > 8 else b""
     if "/dev/full" in args and not os.path.exists("/dev/full"):
         return ["/dev/full is missing"], True
     problems = []
@@ -110,8 +116,9 @@ def run_row(exe, row):
             label = "last line of standard output" if last_only else "standard output"
             problems.append(f"{label}:\n  expected: {' or '.join(repr(a) for a in accepted)}\n"
                             f"  actual:   {got!r}")
-        if proc.stderr:
-            problems.append(f"standard error should stay empty, got {proc.stderr[:300]!r}")
+        if proc.stderr != want_stderr:
+            problems.append(f"standard error: expected {want_stderr!r}, "
+                            f"got {proc.stderr[:300]!r}")
         for path, content in after.items():
             full = os.path.join(tmp, path)
             if content is ABSENT:
