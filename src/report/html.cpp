@@ -163,7 +163,7 @@ h1{font-size:1.25em;margin:0}h2{font-size:1.05em;margin:1.2em 0 .4em}h3{font-siz
 code,pre{font:13px/1.45 ui-monospace,"DejaVu Sans Mono",monospace}
 dl.summary{display:grid;grid-template-columns:max-content max-content;gap:.1em 1em;margin:.6em 0}
 dl.summary dt{color:#555}dl.summary dd{margin:0;font-weight:600}
-.legend span{padding:0 .4em;margin-right:.8em}
+.legend span{display:inline-block;padding:0 .4em;margin:0 .8em .3em 0}
 .u-fn{background:var(--fn);box-shadow:inset 0 -2px var(--fn-edge)}
 .u-var{background:var(--var);outline:1px dashed var(--var-edge);outline-offset:-1px}
 .u-kept{background:repeating-linear-gradient(135deg,#e3e3ea 0 4px,#fff 4px 8px);outline:1px solid #8a8aa0;outline-offset:-1px}
@@ -722,7 +722,7 @@ void write_page(const Page& page, TextSink& out) {
     html.raw("<aside>\n<h2>Summary</h2>\n");
     write_summary(html, summarize(shades, lines, page.source_bytes));
     html.raw("<p class=legend><span class=u-fn>unused function</span><span class=u-var>unused "
-             "variable</span><span class=u-kept>unused, kept for its effects</span></p>\n");
+             "variable</span><span class=u-kept>unused, kept</span></p>\n");
     write_findings(html, shades);
     write_tree(html, page);
     write_unresolved(html, page.unresolved);
