@@ -50,7 +50,7 @@ constexpr OptionRow option_table[] = {
          line.machine_output = true;
          return !value.empty();
      }},
-    {"--warnings", "", "with gcc, sarif or html: list each name that matches no declaration",
+    {"--warnings", "", "with --report=gcc: also note each name that matches no declaration",
      [](CommandLine& line, std::string_view) {
          line.options.warnings = true;
          return true;
