@@ -36,12 +36,12 @@ void run_realistic(benchmark::State& state, cullsrc::Language language) {
 }
 
 void BM_cull_realistic(benchmark::State& state) {
-    run_realistic(state, cullsrc::Language::specified);
+    run_realistic(state, cullsrc::Language::subset);
 }
 
 // The same programs read as everyday C (--extended).
 void BM_cull_realistic_extended(benchmark::State& state) {
-    run_realistic(state, cullsrc::Language::extended);
+    run_realistic(state, cullsrc::Language::everyday);
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ bool page_is_inert(std::string_view page) {
 // languages (a leading tab, 0x09, reads a seed as everyday C; a leading space as the subset).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view source(reinterpret_cast<const char*>(data), size);
-    cullsrc::Language language = size > 0 && (data[0] & 1) != 0 ? cullsrc::Language::extended
-                                                                   : cullsrc::Language::specified;
+    cullsrc::Language language = size > 0 && (data[0] & 1) != 0 ? cullsrc::Language::everyday
+                                                                   : cullsrc::Language::subset;
     cullsrc::Options plain;
     plain.language = language;
     std::string console;

@@ -13,6 +13,7 @@ tool_packages=(
   "nlohmann-json3-dev:/usr/include/nlohmann/json.hpp"
 )
 test_packages=(
+  "gcc:/usr/bin/gcc"
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "python3:/usr/bin/python3"
   "python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/call_record.h"
-#include "lexer/directive.h"
+#include "watch/macro_uses.h"
 #include "report/report_sink.h"
 #include "report/text_report.h"
 

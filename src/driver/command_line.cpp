@@ -33,7 +33,7 @@ constexpr OptionRow option_table[] = {
      }},
     {"--extended", "", "read everyday C, beyond the documented subset",
      [](CommandLine& line, std::string_view) {
-         line.options.language = Language::extended;
+         line.options.language = Language::everyday;
          return true;
      }},
     {"--report", "FORMAT", "how to report what was found (FORMAT below; default text)",

@@ -12,7 +12,7 @@
 namespace cullsrc {
 
 struct Options {
-    Language language = Language::specified;
+    Language language = Language::subset;
     LexerLimits limits;
     // The name of a row of `report_formats`.
     std::string_view report = "text";

@@ -15,7 +15,7 @@ namespace cullsrc {
 // The extended language's cuts leave every directive line whole.
 ReportRules Parser::report_rules() {
     ReportRules rules;
-    if (language() != Language::extended) return rules;
+    if (language() != Language::everyday) return rules;
     rules.extended = true;
     rules.directive_lines.assign(static_cast<std::size_t>(line_buffer().lines().size()), 0);
     for (const LineBuffer::LineSpan& span : line_buffer().directive_lines()) {
@@ -51,10 +51,10 @@ std::int64_t Parser::process(TextSink& output, char fill) {
             parse_translation_unit(*global);
         }
         global->executed = true;
-        if (language() == Language::extended) {
-            Marking marking(*global, report_, MarkingRules{true, &macro_uses()});
+        if (language() == Language::everyday) {
+            Marking marking(*global, report_, MarkingRules{true, macro_uses()});
             marking.resolve_function(*global, "main");
-            for (const String& name : entry_names_) marking.mark_entry(name.view());
+            for (const String& name : entry_names()) marking.mark_entry(name.view());
             marking.mark_file_scope_uses();
         } else {
             global->resolve_function("main", report_);

@@ -1,5 +1,7 @@
 #include "lexer/lexer.h"
 
+#include "support/fixed_texts.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -7,7 +9,10 @@
 namespace cullsrc {
 
 Lexer::Lexer(Source& reader, LexerLimits limits, Language language)
-    : reader_(reader), limits_(limits), language_(language), token_watch_(macro_uses_) {}
+    : reader_(reader),
+      limits_(limits),
+      language_(language),
+      rules_(lexical_rules(language)) {}
 
 void Lexer::complete_line() {
     bool ended_by_byte = current_char_ != -1;
@@ -34,7 +39,7 @@ void Lexer::prime() {
 
 void Lexer::lexical_error(const char* message) const {
     char head[96];
-    std::snprintf(head, sizeof head, "Lexical error at line %d, character %d: ",
+    std::snprintf(head, sizeof head, fixed_text::lexical_error_head,
                   static_cast<int>(position_.line) + 1, static_cast<int>(position_.column) + 1);
     throw Failure{std::string(head) + message + "\n", message, position_.line, position_.column, {}};
 }
@@ -43,7 +48,7 @@ void Lexer::unexpected_token(TokenKind kind) const {
     std::string expected =
         std::string("expected ") + token_names[kind] + ", found " + token_names[token_];
     try {
-        lexical_error("Unexpected token");
+        lexical_error(fixed_text::unexpected_token);
     } catch (Failure& failure) {
         failure.text.insert(0, ".. " + expected + "\n");
         failure.detail = std::move(expected);
@@ -58,7 +63,7 @@ void Lexer::match(TokenKind kind) {
     consumed_start_ = token_position_;
     lexeme_->clear();
     advance();
-    if (language_ == Language::extended) token_watch_.see(kind, consumed_lexeme_->view(), token_);
+    if (observer_ != nullptr) observer_->consumed(kind, consumed_lexeme_->view(), token_);
 }
 
 void Lexer::advance() {

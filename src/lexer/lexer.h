@@ -6,14 +6,14 @@
 #include <limits>
 #include <string_view>
 
-#include "lexer/directive.h"
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
 #include "lexer/token.h"
-#include "lexer/token_watch.h"
+#include "lexer/token_observer.h"
 #include "support/failure.h"
+#include "support/fixed_texts.h"
 #include "support/string.h"
 
 namespace cullsrc {
@@ -66,7 +66,7 @@ inline bool is_encoding_prefix(std::string_view word) {
 class Lexer {
 public:
     explicit Lexer(Source& reader, LexerLimits limits = {},
-                   Language language = Language::specified);
+                   Language language = Language::subset);
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
@@ -83,10 +83,8 @@ public:
     std::int32_t column() const { return position_.column; }
     LineBuffer& line_buffer() { return line_buffer_; }
     Language language() const { return language_; }
-    // The names that the bodies of #define directives use (extended language only).
-    MacroUses& macro_uses() { return macro_uses_; }
-    // What the consumed tokens held so far (extended language only).
-    TokenWatch& token_watch() { return token_watch_; }
+    // Everyday C's reader of the consumed tokens and directives; none by default.
+    void observe(TokenObserver* observer) { observer_ = observer; }
 
     void set_skip(TokenKind kind) { skip_[kind] = true; }
     // Reads the first character and the first token.
@@ -104,7 +102,7 @@ private:
     // Moves to the next byte. An ordinary byte only moves the column; a line end or the end
     // of input also completes a line.
     void read_char() {
-        if (current_char_ == -1) lexical_error("Unexpected EOF");
+        if (current_char_ == -1) lexical_error(fixed_text::unexpected_eof);
         current_char_ = reader_.get();
         char_position_ = position_;
         if (current_char_ >= 0 && !is_line_end(current_char_)) {
@@ -144,7 +142,7 @@ private:
     void scan();
     void scan_word();
     void scan_number();
-    void scan_extended_punctuator();
+    void scan_extra_punctuator();
     void scan_literal(int close);
     void scan_block_comment();
     bool scan_to_line_end();
@@ -171,9 +169,9 @@ private:
     LineBuffer line_buffer_;
     LexerLimits limits_;
     Language language_;
+    const LexicalRules& rules_;
+    TokenObserver* observer_ = nullptr;
     String directive_text_;
-    MacroUses macro_uses_;
-    TokenWatch token_watch_;
 };
 
 }  // namespace cullsrc

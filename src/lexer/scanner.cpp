@@ -75,8 +75,8 @@ void Lexer::scan() {
     int c = current_char_;
     if (is_ident_start(c)) return scan_word();
     if (is_digit(c)) return scan_number();
-    if (language_ == Language::extended && (c == '.' || c == '%')) {
-        return scan_extended_punctuator();
+    if (c >= 0 && rules_.extra_punctuation.find(static_cast<char>(c)) != std::string_view::npos) {
+        return scan_extra_punctuator();
     }
     switch (c) {
     case '"':
@@ -89,7 +89,7 @@ void Lexer::scan() {
         break;
     case '#':
         token_ = DIRECTIVE;
-        if (!(language_ == Language::extended ? scan_directive() : scan_to_line_end())) return;
+        if (!(rules_.c_directives ? scan_directive() : scan_to_line_end())) return;
         break;
     case '/':
         read_char();
@@ -107,13 +107,13 @@ void Lexer::scan() {
         }
         break;
     case -1:
-        if (token_ == EOI) lexical_error("Unexpected EOI");
+        if (token_ == EOI) lexical_error(fixed_text::unexpected_eoi);
         token_ = EOI;
         return;
     default:
         if (operator_row(c) != nullptr) return scan_operator();
         if (c < 0 || single_kinds[static_cast<unsigned>(c)] == INVALID) {
-            lexical_error("Unexpected character");
+            lexical_error(fixed_text::unexpected_character);
         }
         token_ = single_kinds[static_cast<unsigned>(c)];
         break;
@@ -136,7 +136,7 @@ void Lexer::scan_word() {
         read_char();
     }
     token_ = keyword_kind(lexeme_->view());
-    if (language_ == Language::extended && (current_char_ == '"' || current_char_ == '\'') &&
+    if (rules_.encoding_prefixes && (current_char_ == '"' || current_char_ == '\'') &&
         is_encoding_prefix(lexeme_->view())) {
         // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
         token_ = current_char_ == '"' ? STRING : CHAR;
@@ -166,7 +166,7 @@ void Lexer::scan_number() {
 // The punctuators that only everyday C has: "%" | "%=" | "..."
 // Two points alone read as an ELLIPSIS too: no C token is spelled so, and no look-ahead of two
 // characters is needed.
-void Lexer::scan_extended_punctuator() {
+void Lexer::scan_extra_punctuator() {
     if (current_char_ == '%') {
         read_char();
         token_ = MODULO;
@@ -215,14 +215,14 @@ bool Lexer::scan_to_line_end() {
     return true;
 }
 
-// In the extended language a directive is read as C reads it, and its text is kept for the
-// names that macro bodies use. Its lines are recorded, so that no cut ever touches them.
+// In everyday C a directive is read as C reads it, and its text goes to the observer (macro
+// bodies name uses). Its lines are recorded, so that no cut ever touches them.
 bool Lexer::scan_directive() {
     std::int32_t first_line = char_position_.line;
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
-    macro_uses_.read_directive(directive_text_.view());
+    if (observer_ != nullptr) observer_->directive(directive_text_.view());
     return ended_by_line_end;
 }
 

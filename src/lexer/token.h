@@ -72,13 +72,23 @@ enum TokenKind : int {
     DIRECTIVE = 64,
     COMMENT = 65,
     EOI = 66,
-    // Produced only when reading everyday C (Language::extended).
+    // Produced only when reading everyday C (Language::everyday).
     MODULO = 67,
     MODASSIGNMENT = 68,
     ELLIPSIS = 69,
 };
 
 constexpr int token_kind_count = 70;
+
+// The keywords that may begin a declaration's specifiers.
+inline bool is_specifier_keyword(TokenKind kind) { return kind >= STRUCT && kind <= INLINE; }
+// The same or typedef: the keywords that begin a declaration.
+inline bool is_declaration_start(TokenKind kind) { return kind >= TYPEDEF && kind <= INLINE; }
+// "=" and the compound assignments; "%=" exists in everyday C only.
+inline bool is_assignment_operator(TokenKind kind) {
+    return kind == ASSIGNMENT || (kind >= PLUSASSIGNMENT && kind <= ORASSIGNMENT) ||
+           kind == MODASSIGNMENT;
+}
 
 // The name of each kind, as messages print it.
 extern const char* const token_names[token_kind_count];

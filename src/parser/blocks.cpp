@@ -31,22 +31,4 @@ void Parser::parse_local_declaration(Scope& scope) {
 }
 
 
-// c_local_declaration = c_specifiers [c_declarator c_declarators] SEMICOLON
-// `specifiers` tells what the statement has already read (a leading type name). A tag
-// declared alone (struct S { int i; };) declares nothing, as at global level.
-void Parser::parse_c_local_declaration(Scope& scope, CSpecifiers specifiers) {
-    // A leading type name already read begins the declaration.
-    DeclarationRecord record(*this, scope, specifiers.parts > 0 ? previous_start() : token_start());
-    parse_c_specifiers(scope, specifiers);
-    begin_declarator(scope);
-    Position start = token_start();
-    if (current_token() != SEMICOLON) {
-        CDeclarator declarator{scope, CPlace::local, nullptr, start, {}};
-        parse_c_declarator(declarator);
-        parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
-    }
-    match(SEMICOLON);
-    finish_declaration();
-}
-
 }  // namespace cullsrc

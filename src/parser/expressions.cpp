@@ -77,17 +77,8 @@ void Parser::parse_arguments(Scope& scope) {
         case RPAR:
             return;
         default:
-            syntax_error("Expected COMMA, RPAR");
+            syntax_error(fixed_text::expected_comma_rpar);
         }
-    }
-}
-
-// c_expression = expression (COMMA expression)*   (the comma operator of everyday C)
-void Parser::scan_c_expression(Scope& scope) {
-    scan_expression(scope);
-    while (current_token() == COMMA) {
-        match(COMMA);
-        scan_expression(scope);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "parser/everyday_declarations.h"
 #include "report/text_report.h"
 
 namespace cullsrc {
@@ -24,6 +25,17 @@ Parser::Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSin
     : Lexer(reader, limits, language),
       own_report_(std::move(own_report)),
       report_(report != nullptr ? *report : *own_report_) {
+    if (language == Language::everyday) {
+        watch_ = std::make_unique<EverydayWatch>();
+        observe(watch_.get());
+        recorder_ = std::make_unique<EverydayRecorder>(watch_->tokens());
+        translation_unit_rule_ = &Parser::parse_c_translation_unit;
+        statement_rule_ = &Parser::parse_c_statement;
+    } else {
+        recorder_ = std::make_unique<DeclarationRecorder>();
+        translation_unit_rule_ = &Parser::parse_subset_translation_unit;
+        statement_rule_ = &Parser::parse_statement_here;
+    }
     set_skip(DIRECTIVE);
     set_skip(COMMENT);
     set_skip(_CDECL);
@@ -32,7 +44,7 @@ Parser::Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSin
 
 void Parser::syntax_error(const char* message) const {
     char head[96];
-    std::snprintf(head, sizeof head, "Syntax error at line %d, character %d: ",
+    std::snprintf(head, sizeof head, fixed_text::syntax_error_head,
                   static_cast<int>(line()) + 1, static_cast<int>(column()) + 1);
     throw Failure{std::string(head) + message + "\n", message, line(), column(), {}};
 }

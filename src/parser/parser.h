@@ -11,7 +11,10 @@
 
 #include "analysis/report.h"
 #include "lexer/lexer.h"
+#include "parser/declaration_recorder.h"
 #include "scope/scope.h"
+#include "support/fixed_texts.h"
+#include "watch/everyday_watch.h"
 
 namespace cullsrc {
 
@@ -26,12 +29,12 @@ public:
     // Marks the kinds the grammar never sees as skipped and reads the first token. What the
     // run finds goes to `report`.
     Parser(Source& reader, ReportSink& report, LexerLimits limits = {},
-           Language language = Language::specified);
+           Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
     // The same with the default text report written to `console`.
     Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::specified);
+           Language language = Language::subset);
     ~Parser();
 
     // The whole run over the input: parse, mark, report (cutting each unused range with
@@ -46,13 +49,19 @@ public:
     // The size of the input read, line ends included.
     std::int64_t source_bytes();
 
+    // What everyday C read in the #define bodies; null for the subset.
+    const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
+    // Functions that run without a call (constructors, destructors) and declarations the
+    // compiler must keep (used), by name, as attribute groups named them.
+    const std::vector<String>& entry_names() const { return entry_names_; }
+
 private:
     Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
            LexerLimits limits, Language language, bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 
-    // Everyday C (Language::extended) enters through parse_translation_unit and
+    // Everyday C (Language::everyday) enters through parse_translation_unit and
     // parse_statement; these say what one declaration has read so far.
     struct CSpecifiers {
         bool is_typedef = false;
@@ -70,6 +79,15 @@ private:
         String name;              // empty for an abstract declarator
         Scope* function = nullptr;  // the function that this declarator opened
         bool callable = false;      // a name followed directly by a parenthesised list
+    };
+    // A declarator once read: its name and the ranges its cut may take.
+    struct CDeclared {
+        const String& name;
+        bool callable;
+        Position start;      // the range of the subset: from the COMMA before it
+        Position end;        // up to the token after its COMMA
+        Position own_start;  // the declarator alone
+        Position next_start;  // the first token of the declarator after it
     };
 
     // specifiers.cpp
@@ -108,20 +126,18 @@ private:
     void parse_c_declarator_tail(Scope& uses);
     void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                              CDeclarator& first, Position start);
-    void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers, const String& name,
-                   bool callable, Position start, Position end,
-                   Position own_start, Position next_start);
+    void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
+                   const CDeclared& declared);
     void close_c_prototype(CDeclarator& declarator);
 
-    // declarations.cpp: what the extended language records of a declaration for its cuts.
+    // What a declaration records for its cuts goes through the recorder.
     class DeclarationRecord;
-    void begin_declarator(Scope& scope);
-    void begin_initializer();
-    // array_bound = LBRACKET expression RBRACKET, whose effects count for the declarator.
+    void begin_declarator(Scope& scope) { recorder_->begin_declarator(scope); }
+    void begin_initializer() { recorder_->begin_initializer(); }
     void parse_array_bound(Scope& uses);
     void declare_variable(Scope& scope, const String& name, Position start, Position end,
                           Position own_start, Position next_start);
-    void finish_declaration();
+    void finish_declaration() { recorder_->finish(previous_end()); }
 
     // translation_unit.cpp
     void parse_external_declaration(Scope& scope);
@@ -130,6 +146,7 @@ private:
                            Position declarator_start);
     void parse_function(Scope& scope, const String& name, Position start);
     bool parse_function_rest(Scope& function);
+    void parse_subset_translation_unit(Scope& scope);
     void parse_c_translation_unit(Scope& scope);
     void parse_c_external_declaration(Scope& scope);
     void parse_c_function_definition(Scope& function);
@@ -158,6 +175,8 @@ private:
     void parse_call_statement(Scope& scope, String&& name);
     void parse_c_statement(Scope& scope);
     void parse_c_name_statement(Scope& scope, const String& name);
+    // What a leading name already read makes of a declaration: its type.
+    static CSpecifiers named_type(const String& name);
     void parse_c_pointer_statement(Scope& scope, const String& name);
     void parse_c_call_statement(Scope& scope, const String& name);
     void parse_expression_statement(Scope& scope);
@@ -179,6 +198,13 @@ private:
     std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
 
+    // Everyday C's reader of directives and consumed tokens; none for the subset.
+    std::unique_ptr<EverydayWatch> watch_;
+    std::unique_ptr<DeclarationRecorder> recorder_;
+    // The two rules where the languages part, chosen once by the constructor.
+    void (Parser::*translation_unit_rule_)(Scope&);
+    void (Parser::*statement_rule_)(Scope&);
+
     // Everyday C: the names that typedefs declared, so that `T (*f)(int);` or `T *p;` at the
     // start of a statement read as declarations.
     struct NameHash {
@@ -188,47 +214,25 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
-    // Functions that run without a call (constructors, destructors) and declarations the
-    // compiler must keep (used), by name: the attribute groups of the external declaration
-    // being read named one of those words.
+    // See entry_names(). Set while the external declaration being read has an attribute group
+    // that names one of those words.
     std::vector<String> entry_names_;
     bool entry_attribute_ = false;
-    // The declaration being read (extended language only), innermost first.
-    struct OpenDeclaration {
-        Scope* scope;
-        Position start;
-        std::int32_t first_variable;
-        std::uint64_t braces;     // counts of the token watch where the declaration began
-        std::uint64_t volatiles;
-        bool declarator_started = false;
-        bool defines_type = false;
-        OpenDeclaration* outer;
-    };
-    OpenDeclaration* declaration_ = nullptr;
-    // Where the names and effects of the declarator being read begin.
-    Scope* uses_scope_ = nullptr;
-    std::int32_t references_mark_ = 0;
-    std::int32_t calls_mark_ = 0;
-    bool initializer_open_ = false;
-    std::uint64_t effects_mark_ = 0;
-    // An array bound of the declarator being read may have an effect (a variable-length
-    // array's size is evaluated where it is declared).
-    bool bound_effect_ = false;
 };
 
-// Opens a declaration record for the time a declaration is read; the rule that reads its
-// SEMICOLON calls finish_declaration. Does nothing in the specified language.
+// Opens a declaration of the recorder for the time a declaration is read; the rule that reads
+// its SEMICOLON calls finish_declaration.
 class Parser::DeclarationRecord {
 public:
-    DeclarationRecord(Parser& parser, Scope& scope, Position start);
+    DeclarationRecord(Parser& parser, Scope& scope, Position start) : recorder_(*parser.recorder_) {
+        recorder_.open(scope, start);
+    }
     DeclarationRecord(const DeclarationRecord&) = delete;
     DeclarationRecord& operator=(const DeclarationRecord&) = delete;
-    ~DeclarationRecord();
+    ~DeclarationRecord() { recorder_.close(); }
 
 private:
-    Parser& parser_;
-    OpenDeclaration record_;
-    bool open_;
+    DeclarationRecorder& recorder_;
 };
 
 }  // namespace cullsrc

@@ -1,7 +1,7 @@
 // Declaration specifiers, type names and typedefs: read and thrown away, since no type is
 // recorded anywhere.
 
-#include "parser/c_words.h"
+#include "parser/everyday_words.h"
 #include "parser/parser.h"
 #include "support/stack_room.h"
 
@@ -29,9 +29,7 @@ void Parser::parse_specifiers() {
         case RPAR:
             return;
         default:
-            syntax_error(
-                "Expected IDENT, ENUM, CONST, STATIC, INLINE, EXTERN, UNSIGNED, STRUCT, CLASS, "
-                "SEMICOLON, COMMA, RPAR");
+            syntax_error(fixed_text::expected_specifier);
         }
     }
 }
@@ -51,7 +49,7 @@ void Parser::parse_type_name() {
         parse_aggregate_body();
         break;
     default:
-        syntax_error("Expected IDENT, ENUM, STRUCT, CLASS");
+        syntax_error(fixed_text::expected_ident_enum_struct_class);
     }
 }
 
@@ -81,7 +79,7 @@ void Parser::parse_optional_name() {
     case RPAR:
         break;
     default:
-        syntax_error("Expected IDENT, RPAR");
+        syntax_error(fixed_text::expected_ident_rpar);
     }
 }
 
@@ -94,7 +92,7 @@ void Parser::parse_tag() {
     case BEGIN:
         break;
     default:
-        syntax_error("Expected IDENT, BEGIN");
+        syntax_error(fixed_text::expected_ident_begin);
     }
 }
 
@@ -109,7 +107,7 @@ void Parser::parse_aggregate_body() {
     case AND:
         break;
     default:
-        syntax_error("Expected BEGIN, IDENT, REF, ASTERISK");
+        syntax_error(fixed_text::expected_begin_ident_ref_asterisk);
     }
 }
 
@@ -143,166 +141,7 @@ void Parser::parse_typedef() {
         match(SEMICOLON);
         break;
     default:
-        syntax_error("Expected IDENT, AND, ASTERISK, SEMICOLON");
-    }
-}
-
-
-// ---- Everyday C (Language::extended) -------------------------------------------------------
-// Specifiers stand in any order and number; a type may take several words (unsigned long
-// long int), and a name counts as the type only while no type has been read: after one, a
-// name is the declarator.
-
-// c_specifiers = (CONST | UNSIGNED | STATIC | EXTERN | INLINE | TYPEDEF | base_type | qualifier
-//                | group | type_of group | c_tagged_type | __extension__ | IDENT)*
-void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
-    for (;;) {
-        switch (current_token()) {
-        case CONST:
-        case STATIC:
-        case EXTERN:
-        case INLINE:
-            match(current_token());
-            break;
-        case UNSIGNED:
-            match(UNSIGNED);
-            specifiers.has_type = true;
-            break;
-        case TYPEDEF:
-            match(TYPEDEF);
-            specifiers.is_typedef = true;
-            break;
-        case STRUCT:
-        case CLASS:
-        case ENUM:
-            parse_c_tagged_type(uses);
-            specifiers.has_type = true;
-            break;
-        case IDENT:
-            switch (c_word(current_lexeme())) {
-            case CWord::base_type:
-                match(IDENT);
-                specifiers.has_type = true;
-                break;
-            case CWord::qualifier:
-            case CWord::extension:
-                match(IDENT);
-                break;
-            case CWord::group:
-            case CWord::asm_group:
-                match(IDENT);
-                scan_group(uses);
-                break;
-            case CWord::type_of:
-                match(IDENT);
-                // _Atomic alone qualifies; with a group it names the type, as typeof does.
-                if (current_token() == LPAR) {
-                    scan_group(uses);
-                    specifiers.has_type = true;
-                }
-                break;
-            case CWord::tagged:
-                parse_c_tagged_type(uses);
-                specifiers.has_type = true;
-                break;
-            default:
-                if (specifiers.has_type) return;
-                match(IDENT);
-                specifiers.has_type = true;
-                specifiers.plain_type = previous_lexeme();
-                break;
-            }
-            break;
-        default:
-            return;
-        }
-        ++specifiers.parts;
-    }
-}
-
-// c_tagged_type = (STRUCT | CLASS | ENUM | union) group* [IDENT] group* [BEGIN ... END]
-// The body is skipped as the subset skips it: members and enumerators declare nothing.
-void Parser::parse_c_tagged_type(Scope& uses) {
-    match(current_token());
-    auto skip_groups = [&] {
-        while (current_token() == IDENT && c_word(current_lexeme()) == CWord::group) {
-            match(IDENT);
-            scan_group(uses);
-        }
-    };
-    skip_groups();
-    if (current_token() == IDENT) match(IDENT);
-    skip_groups();
-    if (current_token() == BEGIN) skip_balanced(BEGIN, END);
-}
-
-// group = [LPAR token* RPAR], balanced; every name in it is a use (a cleanup function, an
-// alias, a size).
-// The attributes that make a function run without being called, or keep a declaration
-// whatever uses it.
-bool Parser::is_entry_attribute(std::string_view word) {
-    constexpr std::string_view words[] = {"constructor", "__constructor__", "destructor",
-                                          "__destructor__", "used", "__used__"};
-    for (std::string_view entry : words) {
-        if (word == entry) return true;
-    }
-    return false;
-}
-
-void Parser::scan_group(Scope& uses) {
-    if (current_token() != LPAR) return;
-    match(LPAR);
-    for (long long depth = 1;;) {
-        switch (current_token()) {
-        case IDENT:
-            if (is_entry_attribute(current_lexeme())) entry_attribute_ = true;
-            match(IDENT);
-            record_use(uses, previous_lexeme());
-            continue;
-        case LPAR:
-            ++depth;
-            break;
-        case RPAR:
-            if (--depth == 0) {
-                match(RPAR);
-                return;
-            }
-            break;
-        default:
-            break;
-        }
-        match(current_token());
-    }
-}
-
-// Does the current token begin a declaration rather than a statement or an expression?
-bool Parser::is_c_declaration_start() {
-    switch (current_token()) {
-    case TYPEDEF:
-    case STRUCT:
-    case CLASS:
-    case ENUM:
-    case CONST:
-    case UNSIGNED:
-    case STATIC:
-    case EXTERN:
-    case INLINE:
-        return true;
-    case IDENT:
-        switch (c_word(current_lexeme())) {
-        case CWord::base_type:
-        case CWord::qualifier:
-        case CWord::group:
-        case CWord::type_of:
-        case CWord::tagged:
-            return true;
-        case CWord::none:
-            return typedef_names_.find(current_lexeme()) != typedef_names_.end();
-        default:
-            return false;
-        }
-    default:
-        return false;
+        syntax_error(fixed_text::expected_ident_and_asterisk_semicolon);
     }
 }
 

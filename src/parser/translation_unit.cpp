@@ -4,95 +4,45 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "parser/c_words.h"
+#include "parser/everyday_words.h"
 #include "parser/parser.h"
 #include "report/report_sink.h"
 
 namespace cullsrc {
 
+void Parser::parse_translation_unit(Scope& scope) { (this->*translation_unit_rule_)(scope); }
+
 // translation_unit = external_declaration* EOI   (EOI is left current)
-void Parser::parse_translation_unit(Scope& scope) {
-    if (language() == Language::extended) return parse_c_translation_unit(scope);
+void Parser::parse_subset_translation_unit(Scope& scope) {
     for (;;) {
-        switch (current_token()) {
-        case IDENT:
-        case TYPEDEF:
-        case STRUCT:
-        case CLASS:
-        case ENUM:
-        case CONST:
-        case UNSIGNED:
-        case STATIC:
-        case EXTERN:
-        case INLINE:
-            parse_external_declaration(scope);
-            break;
-        case EOI:
-            if (language() == Language::extended) add_macro_uses(scope);
-            return;
-        default:
-            syntax_error(
-                "Expected IDENT, TYPEDEF, CONST, UNSIGNED, STATIC, INLINE, CLASS, STRUCT, ENUM, EOI");
+        TokenKind kind = current_token();
+        if (kind == EOI) return;
+        if (kind != IDENT && !is_declaration_start(kind)) {
+            syntax_error(fixed_text::expected_in_translation_unit);
         }
+        parse_external_declaration(scope);
     }
 }
+
 
 // external_declaration = TYPEDEF specifiers typedef_rest
 //                      | specifiers pointer_prefix global_declarator
-// The names of macro bodies are uses from the file scope, recorded after every other name
-// of the global scope. A name that a token paste could build is added once for each global
-// variable or function that bears it.
-void Parser::add_macro_uses(Scope& scope) {
-    MacroUses& uses = macro_uses();
-    for (const MacroName& use : uses.names) {
-        String name{std::string_view(use.name)};
-        if (use.call) {
-            scope.add_call(name);
-        } else {
-            scope.add_reference(name);
-        }
-    }
-    if (!uses.has_pastes()) return;
-    std::unordered_set<std::string_view> added;
-    auto add_pasted = [&](const String& name) {
-        if (uses.pasted(name.name()) && added.insert(name.name()).second) {
-            scope.add_reference(name);
-        }
-    };
-    scope.variables.for_each([&](Variable* variable) { add_pasted(variable->name); });
-    scope.children.for_each([&](Scope* child) {
-        if (child->name.length() > 0) add_pasted(child->name);
-    });
-}
-
 void Parser::parse_external_declaration(Scope& scope) {
     Position declaration_start = token_start();
-    switch (current_token()) {
-    case TYPEDEF:
+    if (current_token() == TYPEDEF) {
         match(TYPEDEF);
         parse_specifiers();
         parse_typedef();
-        break;
-    case IDENT:
-    case STRUCT:
-    case CLASS:
-    case ENUM:
-    case CONST:
-    case UNSIGNED:
-    case STATIC:
-    case EXTERN:
-    case INLINE: {
-        DeclarationRecord record(*this, scope, declaration_start);
-        parse_specifiers();
-        Position declarator_start = token_start();
-        parse_pointer_prefix();
-        parse_global_declarator(scope, declaration_start, declarator_start);
-        break;
+        return;
     }
-    default:
-        syntax_error(
-            "Expected IDENT, TYPEDEF, CONST, STATIC, INLINE, EXTERN, UNSIGNED, CLASS, STRUCT, ENUM");
+    if (current_token() != IDENT && !is_specifier_keyword(current_token())) {
+        syntax_error(fixed_text::expected_external_declaration);
     }
+    DeclarationRecord record(*this, scope, declaration_start);
+    parse_specifiers();
+    Position declarator_start = token_start();
+    parse_pointer_prefix();
+    parse_global_declarator(scope, declaration_start, declarator_start);
 }
 
 // global_declarator = IDENT global_tail | SEMICOLON
@@ -109,7 +59,7 @@ void Parser::parse_global_declarator(Scope& scope, Position declaration_start,
         match(SEMICOLON);
         break;
     default:
-        syntax_error("Expected IDENT, SEMICOLON");
+        syntax_error(fixed_text::expected_ident_semicolon);
     }
 }
 
@@ -129,7 +79,7 @@ void Parser::parse_global_tail(Scope& scope, const String& name, Position declar
         parse_function(scope, name, declaration_start);
         break;
     default:
-        syntax_error("Expected COMMA, SEMICOLON, LPAR, ASSIGNMENT");
+        syntax_error(fixed_text::expected_comma_semicolon_lpar_assignment);
     }
 }
 
@@ -142,21 +92,10 @@ void Parser::parse_function(Scope& scope, const String& name, Position start) {
     parse_parameter_list(function);
     match(RPAR);
     if (parse_function_rest(function)) {
-        function.set_end(language() == Language::extended ? function_end() : token_start());
+        function.set_end(token_start());
     } else {
         scope.discard_last_child();
     }
-}
-
-// In the extended language a function ends with its closing brace, and with a SEMICOLON
-// right after it on the same line: a cut that ran on to the next token would take the
-// directives and comments in between with it.
-Position Parser::function_end() const {
-    Position end = previous_end();
-    if (current_token() == SEMICOLON && token_start().line == end.line) {
-        return Position{end.line, token_start().column + 1};
-    }
-    return end;
 }
 
 // function_rest = block | SEMICOLON; true when a body was read.
@@ -170,121 +109,8 @@ bool Parser::parse_function_rest(Scope& function) {
         match(SEMICOLON);
         return false;
     default:
-        syntax_error("Expected BEGIN, SEMICOLON");
+        syntax_error(fixed_text::expected_begin_semicolon);
     }
-}
-
-
-// ---- Everyday C (Language::extended) -------------------------------------------------------
-
-// c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
-void Parser::parse_c_translation_unit(Scope& scope) {
-    for (;;) {
-        switch (current_token()) {
-        case SEMICOLON:
-            match(SEMICOLON);
-            break;
-        case EOI:
-            add_macro_uses(scope);
-            return;
-        case IDENT:
-        case TYPEDEF:
-        case STRUCT:
-        case CLASS:
-        case ENUM:
-        case CONST:
-        case UNSIGNED:
-        case STATIC:
-        case EXTERN:
-        case INLINE:
-            parse_c_external_declaration(scope);
-            break;
-        default:
-            syntax_error(
-                "Expected IDENT, TYPEDEF, CONST, UNSIGNED, STATIC, INLINE, CLASS, STRUCT, ENUM, EOI");
-        }
-    }
-}
-
-// c_external_declaration = static_assert
-//                        | c_specifiers SEMICOLON
-//                        | c_specifiers c_declarator c_parameter_declaration* block
-//                        | c_specifiers c_declarator c_declarators SEMICOLON
-// A name alone before a parameter list is a function of the old implicit int (main() {...}).
-// A function declarator that a declarator follows was a macro that names a type
-// (TAILQ_HEAD(, entry) head;).
-void Parser::parse_c_external_declaration(Scope& scope) {
-    if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
-        return parse_static_assert(scope);
-    }
-    Position declaration_start = token_start();
-    DeclarationRecord record(*this, scope, declaration_start);
-    entry_attribute_ = false;
-    CSpecifiers specifiers;
-    parse_c_specifiers(scope, specifiers);
-    begin_declarator(scope);
-    Scope* functions = specifiers.is_typedef ? nullptr : &scope;
-    std::optional<CDeclarator> declarator;
-    declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
-    Position start = token_start();
-    if (specifiers.parts == 1 && specifiers.plain_type.length() > 0 && current_token() == LPAR) {
-        declarator->name = specifiers.plain_type;
-        start = declaration_start;
-        parse_c_declarator_suffixes(*declarator, true);
-    } else {
-        parse_c_declarator(*declarator);
-    }
-    // A declarator followed by a name was part of the type: a macro with arguments
-    // (TAILQ_HEAD(, entry) head;), whose function scope, if it opened one, goes again.
-    while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none &&
-           (declarator->function != nullptr || declarator->name.length() == 0) &&
-           typedef_names_.find(current_lexeme()) == typedef_names_.end()) {
-        if (declarator->function != nullptr) scope.discard_last_child();
-        declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
-        start = token_start();
-        parse_c_declarator(*declarator);
-    }
-    if (declarator->function != nullptr) {
-        switch (current_token()) {
-        case SEMICOLON:
-        case COMMA:
-        case ASSIGNMENT:
-        case COLON:
-            break;
-        default:
-            if (entry_attribute_) entry_names_.push_back(declarator->name);
-            return parse_c_function_definition(*declarator->function);
-        }
-    }
-    parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
-    match(SEMICOLON);
-    finish_declaration();
-}
-
-// c_function_definition = c_parameter_declaration* block
-// Old-style definitions declare their parameters between the list and the body.
-void Parser::parse_c_function_definition(Scope& function) {
-    while (current_token() != BEGIN) {
-        if (!is_c_declaration_start() && current_token() != IDENT) {
-            syntax_error("Expected BEGIN, SEMICOLON");
-        }
-        CSpecifiers specifiers;
-        parse_c_specifiers(function, specifiers);
-        CDeclarator declarator{function, CPlace::parameter, nullptr, {}, {}};
-        Position start = token_start();
-        parse_c_declarator(declarator);
-        parse_c_declarators(function, CPlace::parameter, specifiers, declarator, start);
-        match(SEMICOLON);
-    }
-    parse_block(function);
-    function.set_end(function_end());
-}
-
-// static_assert = _Static_assert group SEMICOLON   (its names are uses)
-void Parser::parse_static_assert(Scope& scope) {
-    match(IDENT);
-    scan_group(scope);
-    match(SEMICOLON);
 }
 
 }  // namespace cullsrc

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "scope/scope.h"
+#include "support/fixed_texts.h"
 #include "support/text_sink.h"
 
 namespace cullsrc {
 
-void TextReport::prototype() { console_.write("ANULOVAT FUNKCI, JEN FORWARD\n"); }
+void TextReport::prototype() { console_.write(fixed_text::prototype_annulled); }
 
 // The lines below are put together in one reused buffer: a run may print one for every
 // name and declaration of the input.

@@ -1,9 +1,10 @@
 // Times how long Debian's Chromium takes to load pages written by `cullsrc --report=html`.
 //   node tests/browser/measure.mjs PAGE.html [REPEAT]
+// (playwright-core from build/tests/browser, or the folder CULLSRC_BROWSER_PACKAGES names)
 // Prints the time from navigation to the load event and to the first paint after it, best
 // of REPEAT (default 3) fresh pages.
 
-import { chromium } from 'playwright-core';
+import { chromium } from './playwright.mjs';
 import { pathToFileURL } from 'node:url';
 
 const [file, repeat = '3'] = process.argv.slice(2);

@@ -8,7 +8,12 @@ expected_status, and optionally `args`: options, one per line, put before the
 operands. The tool runs as `<exe> [options] input.cpp <tmpdir>/out.cpp` from the
 case directory; standard output, the output file bytes and the exit status
 must all match, standard error must stay empty and the input must not change.
+
+A case of several runs on one input holds input.cpp, expected_output and
+rows.json instead: a list of runs, each {"name", "about", "args" (the options),
+"stdout", "status"}, every one checked as above.
 """
+import json
 import os
 import subprocess
 import sys
@@ -42,27 +47,16 @@ def read(path):
         return f.read()
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: run_case.py <cullsrc> <case dir>", file=sys.stderr)
-        return 2
-    exe, case_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    name = os.path.basename(case_dir)
+def run_once(exe, case_dir, options, expected_stdout, expected_status, expected_output):
+    """What differs from the expectations in one run; an empty list when nothing does."""
     input_before = read(os.path.join(case_dir, "input.cpp"))
-    expected_stdout = read(os.path.join(case_dir, "expected_stdout"))
-    expected_output = read(os.path.join(case_dir, "expected_output"))
-    expected_status = int(read(os.path.join(case_dir, "expected_status")).strip())
-    args_path = os.path.join(case_dir, "args")
-    options = read(args_path).decode().splitlines() if os.path.exists(args_path) else []
-
     with tempfile.TemporaryDirectory(prefix="cullsrc-e2e-") as tmp:
         out_path = os.path.join(tmp, "out.cpp")
         try:
             proc = subprocess.run([exe, *options, "input.cpp", out_path], cwd=case_dir,
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         except subprocess.TimeoutExpired:
-            print(f"FAIL {name}: no result within 60 s")
-            return 1
+            return ["no result within 60 s"]
         output = read(out_path) if os.path.exists(out_path) else None
 
     failures = []
@@ -78,14 +72,41 @@ def main():
         failures.append(f"standard error should stay empty, got {proc.stderr[:500]!r}")
     if read(os.path.join(case_dir, "input.cpp")) != input_before:
         failures.append("input.cpp was modified")
+    return failures
 
-    if failures:
-        print(f"FAIL {name}")
-        for f in failures:
-            print(f)
-        return 1
-    print(f"ok {name}")
-    return 0
+
+def runs(case_dir):
+    """(name, options, expected stdout, expected status) of each run of a case."""
+    name = os.path.basename(case_dir)
+    rows_path = os.path.join(case_dir, "rows.json")
+    if os.path.exists(rows_path):
+        with open(rows_path, encoding="utf-8") as f:
+            return [(f"{name}/{row['name']}", row["args"], row["stdout"].encode(), row["status"])
+                    for row in json.load(f)]
+    args_path = os.path.join(case_dir, "args")
+    options = read(args_path).decode().splitlines() if os.path.exists(args_path) else []
+    return [(name, options, read(os.path.join(case_dir, "expected_stdout")),
+             int(read(os.path.join(case_dir, "expected_status")).strip()))]
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: run_case.py <cullsrc> <case dir>", file=sys.stderr)
+        return 2
+    exe, case_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    expected_output = read(os.path.join(case_dir, "expected_output"))
+    failed = False
+    for name, options, expected_stdout, expected_status in runs(case_dir):
+        failures = run_once(exe, case_dir, options, expected_stdout, expected_status,
+                            expected_output)
+        if failures:
+            failed = True
+            print(f"FAIL {name}")
+            for f in failures:
+                print(f)
+        else:
+            print(f"ok {name}")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

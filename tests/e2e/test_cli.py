@@ -4,14 +4,17 @@
 Usage: test_cli.py <cullsrc executable>
 
 Each row of CASES runs the tool once in a fresh temporary directory (the
-working directory), then checks standard output, the exit status and which
-files exist afterwards. Permission-denied cases are left out: the tests run
-as root, where permissions do not stop the tool.
+working directory), then checks standard output, the exit status, empty
+standard error, which files exist afterwards and that no other file appeared.
+Permission-denied cases are left out: the tests run as root, where permissions
+do not stop the tool.
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+import harness  # noqa: E402
+from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
 MISSING_OUTPUT = (b"cullsrc: missing the output file "
@@ -36,10 +39,6 @@ SMALL_STDOUT = (
     b"}\n"
 )
 SMALL_OUTPUT = SMALL_INPUT + b"\n"
-
-ABSENT = object()  # marks a path that must not exist afterwards
-DIRECTORY = object()  # marks a directory to create beforehand
-
 
 def make_link(tmp):
     os.link(os.path.join(tmp, "in.cpp"), os.path.join(tmp, "alias.cpp"))
@@ -93,50 +92,19 @@ def last_line(data):
 def run_row(exe, row):
     name, layout, setup, args, want_stdout, last_only, want_status, after = row[:8]
     want_stderr = row[8] if len(row) > 8 else b""
-    if "/dev/full" in args and not os.path.exists("/dev/full"):
-        return ["/dev/full is missing"], True
-    problems = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-cli-") as tmp:
-        for path, content in layout.items():
-            full = os.path.join(tmp, path)
-            if content is DIRECTORY:
-                os.mkdir(full)
-            else:
-                with open(full, "wb") as f:
-                    f.write(content)
+    with harness.laid_out(layout, prefix="cullsrc-cli-") as tmp:
         if setup:
             setup(tmp)
-        proc = subprocess.run([exe] + args, cwd=tmp, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=60)
-        if proc.returncode != want_status:
-            problems.append(f"exit status: expected {want_status}, got {proc.returncode}")
-        got = last_line(proc.stdout) if last_only else proc.stdout
-        accepted = want_stdout if isinstance(want_stdout, tuple) else (want_stdout,)
-        if got not in accepted:
-            label = "last line of standard output" if last_only else "standard output"
-            problems.append(f"{label}:\n  expected: {' or '.join(repr(a) for a in accepted)}\n"
-                            f"  actual:   {got!r}")
-        if proc.stderr != want_stderr:
-            problems.append(f"standard error: expected {want_stderr!r}, "
-                            f"got {proc.stderr[:300]!r}")
-        for path, content in after.items():
-            full = os.path.join(tmp, path)
-            if content is ABSENT:
-                if os.path.lexists(full):
-                    problems.append(f"{path} should not exist")
-            elif not os.path.isfile(full):
-                problems.append(f"{path} is missing")
-            else:
-                with open(full, "rb") as f:
-                    data = f.read()
-                if data != content:
-                    problems.append(f"{path}: expected {content!r}, got {data!r}")
-        if not args or len(args) == 1:
-            # Nothing at all may be created with too few arguments.
-            created = sorted(set(os.listdir(tmp)) - set(layout))
-            if created:
-                problems.append(f"files created: {created}")
-    return problems, False
+        proc = harness.run_tool(exe, args, tmp)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                             want_stderr)
+    got = last_line(proc.stdout) if last_only else proc.stdout
+    accepted = want_stdout if isinstance(want_stdout, tuple) else (want_stdout,)
+    if got not in accepted:
+        label = "last line of standard output" if last_only else "standard output"
+        problems.append(f"{label}:\n  expected: {' or '.join(repr(a) for a in accepted)}\n"
+                        f"  actual:   {got!r}")
+    return problems
 
 
 def main():
@@ -144,21 +112,7 @@ def main():
         print("usage: test_cli.py <cullsrc>", file=sys.stderr)
         return 2
     exe = os.path.abspath(sys.argv[1])
-    failed = skipped_rows = 0
-    for row in CASES:
-        problems, skipped = run_row(exe, row)
-        if skipped:
-            skipped_rows += 1
-            print(f"skip {row[0]}: {problems[0]}")
-        elif problems:
-            failed += 1
-            print(f"FAIL {row[0]}")
-            for p in problems:
-                print("  " + p.replace("\n", "\n  "))
-        else:
-            print(f"ok {row[0]}")
-    print(f"{len(CASES) - failed - skipped_rows} passed, {failed} failed, {skipped_rows} skipped")
-    return 1 if failed else 0
+    return harness.report([(row[0], lambda row=row: run_row(exe, row)) for row in CASES])
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@ Usage: test_extended_cuts.py <cullsrc executable>
 
 Each row of CASES runs `cullsrc --extended` on one C program and checks the
 "unused ..." lines of the report and the bytes of the copy, where `@` in the
-expected copy stands for a cut byte (0xFE). Then, when a C compiler is found
-(`cc`, `gcc` or `clang`), the original and the copy with every cut byte turned
-into a space must both pass `-fsyntax-only -Werror=implicit-function-declaration`:
-a cut must never leave a program that no longer compiles.
+expected copy stands for a cut byte (0xFE). Then the original and the copy
+with every cut byte turned into a space must both pass a C compiler's
+`-fsyntax-only -Werror=implicit-function-declaration` (the first of `cc`, `gcc`
+and `clang` on PATH): a cut must never leave a program that no longer compiles.
+Without a C compiler the test fails.
 """
 import os
 import shutil
@@ -505,8 +506,11 @@ CASES = [
 ]
 
 
+COMPILERS = ("cc", "gcc", "clang")
+
+
 def find_compiler():
-    for name in ("cc", "gcc", "clang"):
+    for name in COMPILERS:
         path = shutil.which(name)
         if path:
             return path
@@ -543,13 +547,12 @@ def run_case(exe, compiler, case, tmp):
     expected = copy.encode().replace(b"@", FILL) + b"\n"
     if output != expected:
         failures.append(f"{name}: copy\n  expected {expected!r}\n  actual   {output!r}")
-    if compiler is not None:
-        error = compiles(compiler, source.encode(), tmp, name + ".orig.c")
-        if error is not None:
-            failures.append(f"{name}: the case itself does not compile:\n{error}")
-        error = compiles(compiler, output.replace(FILL, b" "), tmp, name + ".blank.c")
-        if error is not None:
-            failures.append(f"{name}: the copy with spaces does not compile:\n{error}")
+    error = compiles(compiler, source.encode(), tmp, name + ".orig.c")
+    if error is not None:
+        failures.append(f"{name}: the case itself does not compile:\n{error}")
+    error = compiles(compiler, output.replace(FILL, b" "), tmp, name + ".blank.c")
+    if error is not None:
+        failures.append(f"{name}: the copy with spaces does not compile:\n{error}")
     return failures
 
 
@@ -560,7 +563,9 @@ def main():
     exe = os.path.abspath(sys.argv[1])
     compiler = find_compiler()
     if compiler is None:
-        print("no C compiler found: the copies are not compiled")
+        print(f"FAIL no C compiler on PATH (looked for {', '.join(COMPILERS)}): the copies "
+              "cannot be checked; install one with scripts/deps.sh test")
+        return 1
     failures = []
     with tempfile.TemporaryDirectory(prefix="cullsrc-cuts-") as tmp:
         for case in CASES:

@@ -15,14 +15,16 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+import harness  # noqa: E402
+from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
 MISSING_OUTPUT = (b"cullsrc: missing the output file "
                   b"(or choose --report=gcc|sarif|html to only check)\n")
 FULL = b"cullsrc: cannot write output file '/dev/full': No space left on device\n"
 FE = b"\xfe"
-ABSENT = object()
 
 # A dead function, an unused local, an unused global after both (so that the
 # depth-first order of the text report differs from source order), and a call
@@ -332,7 +334,7 @@ CASES = [
      0, {}),
     ("sarif, nothing unused", {"clean.cpp": CLEAN}, ["--report=sarif", "clean.cpp"],
      sarif_checker("clean.cpp", []), 0, {}),
-    ("sarif uri is percent-encoded", {"my dir": None, "my dir/a b#1%.cpp": ORDER},
+    ("sarif uri is percent-encoded", {"my dir": DIRECTORY, "my dir/a b#1%.cpp": ORDER},
      ["--report=sarif", "my dir/a b#1%.cpp"],
      sarif_checker("my%20dir/a%20b%231%25.cpp",
                    [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
@@ -436,41 +438,13 @@ CASES = [
 def run_row(exe, version, row):
     name, layout, args, want_stdout, want_status, after = row[:6]
     want_stderr = row[6] if len(row) > 6 else b""
-    problems = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-options-") as tmp:
-        for path, content in layout.items():
-            full = os.path.join(tmp, path)
-            if content is None:
-                os.mkdir(full)
-            else:
-                with open(full, "wb") as f:
-                    f.write(content)
-        proc = subprocess.run([exe] + [os.fsencode(a) for a in args], cwd=tmp,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
-        if proc.returncode != want_status:
-            problems.append(f"exit status: expected {want_status}, got {proc.returncode}")
-        if want_stdout == "version":
-            want_stdout = fixed(b"cullsrc " + version.encode() + b"\n")
-        problems += want_stdout(proc.stdout, version)
-        if proc.stderr != want_stderr:
-            problems.append(f"standard error: expected {want_stderr!r}\n"
-                            f"  got      {proc.stderr[:300]!r}")
-        for path, content in after.items():
-            full = os.path.join(tmp, path)
-            if content is ABSENT:
-                if os.path.lexists(full):
-                    problems.append(f"{path} should not exist")
-            elif not os.path.isfile(full):
-                problems.append(f"{path} is missing")
-            else:
-                with open(full, "rb") as f:
-                    data = f.read()
-                if data != content:
-                    problems.append(f"{path}: expected {content!r}\n  got      {data!r}")
-        created = set(os.listdir(tmp)) - {p.split("/")[0] for p in layout} - set(after)
-        if created:
-            problems.append(f"files created: {sorted(created)}")
-    return problems
+    with harness.laid_out(layout, prefix="cullsrc-options-") as tmp:
+        proc = harness.run_tool(exe, args, tmp)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                             want_stderr)
+    if want_stdout == "version":
+        want_stdout = fixed(b"cullsrc " + version.encode() + b"\n")
+    return want_stdout(proc.stdout, version) + problems
 
 
 def closed_pipe_problems(exe):
@@ -483,9 +457,7 @@ def closed_pipe_problems(exe):
     expected = b"".join(FE * len(line) + b"\n" for line in lines)
     expected += b"int main() { return 0; }\n\n"
     problems = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-pipe-") as tmp:
-        with open(os.path.join(tmp, "big.cpp"), "wb") as f:
-            f.write(source)
+    with harness.laid_out({"big.cpp": source}, prefix="cullsrc-pipe-") as tmp:
         proc = subprocess.Popen([exe, "big.cpp", "out.cpp"], cwd=tmp, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         first = proc.stdout.readline()
@@ -510,20 +482,9 @@ def main():
         print("usage: test_options.py <cullsrc> <version>", file=sys.stderr)
         return 2
     exe, version = os.path.abspath(sys.argv[1]), sys.argv[2]
-    failed = 0
     checks = [(row[0], lambda row=row: run_row(exe, version, row)) for row in CASES]
     checks.append(("standard output closed after one line", lambda: closed_pipe_problems(exe)))
-    for name, check in checks:
-        problems = check()
-        if problems:
-            failed += 1
-            print(f"FAIL {name}")
-            for p in problems:
-                print("  " + p.replace("\n", "\n  "))
-        else:
-            print(f"ok {name}")
-    print(f"{len(checks) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    return harness.report(checks)
 
 
 if __name__ == "__main__":

@@ -8,9 +8,10 @@ the test fails and says so (it never passes by skipping).
 """
 import json
 import os
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+import harness  # noqa: E402
 
 # name, files laid out before the run, arguments after --report=sarif, exit status
 RUNS = [
@@ -52,18 +53,10 @@ def main():
     validator_class.check_schema(schema)
     validator = validator_class(schema, format_checker=validator_class.FORMAT_CHECKER)
 
-    failed = 0
-    for name, layout, args, want_status in RUNS:
-        problems = []
-        with tempfile.TemporaryDirectory(prefix="cullsrc-sarif-") as tmp:
-            for path, content in layout.items():
-                with open(os.path.join(tmp, path), "wb") as f:
-                    f.write(content)
-            proc = subprocess.run([exe, "--report=sarif"] + [os.fsencode(a) for a in args],
-                                  cwd=tmp, stdin=subprocess.DEVNULL, capture_output=True,
-                                  timeout=60)
-        if proc.returncode != want_status:
-            problems.append(f"exit status: expected {want_status}, got {proc.returncode}")
+    def check(layout, args, want_status):
+        with harness.laid_out(layout, prefix="cullsrc-sarif-") as tmp:
+            proc = harness.run_tool(exe, ["--report=sarif"] + args, tmp)
+        problems = harness.status_problems(proc, want_status)
         try:
             log = json.loads(proc.stdout.decode("utf-8"))
         except (UnicodeDecodeError, ValueError) as e:
@@ -72,15 +65,9 @@ def main():
             for error in validator.iter_errors(log):
                 path = "/".join(str(p) for p in error.absolute_path)
                 problems.append(f"at /{path}: {error.message}")
-        if problems:
-            failed += 1
-            print(f"FAIL {name}")
-            for p in problems:
-                print("  " + p)
-        else:
-            print(f"ok {name}")
-    print(f"{len(RUNS) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+        return problems
+
+    return harness.report([(name, lambda run=run: check(*run)) for name, *run in RUNS])
 
 
 if __name__ == "__main__":

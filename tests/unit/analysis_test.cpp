@@ -530,7 +530,7 @@ TEST(DeepAnalysis, MillionGlobalInitializerChain) {
     }
     source += "int dead = v0;\nint main() { return v" + std::to_string(n - 1) + "; }\n";
     Options options;
-    options.language = Language::extended;
+    options.language = Language::everyday;
     std::string console;
     std::string output;
     ASSERT_EQ(cull(source, console, output, options), 0);

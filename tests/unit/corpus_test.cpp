@@ -5,21 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "driver/cull.h"
 #include "properties.h"
+#include "test_files.h"
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using cullsrc::testing::read_file;
 
 TEST(FuzzCorpus, EveryInputKeepsItsLines) {
     const std::filesystem::path folders[] = {CULLSRC_FUZZ_DIR "/corpus", CULLSRC_FUZZ_DIR "/regressions"};
@@ -33,7 +27,7 @@ TEST(FuzzCorpus, EveryInputKeepsItsLines) {
             std::string source = read_file(entry.path());
             // Both languages: the fuzzer reads some inputs as everyday C.
             for (cullsrc::Language language :
-                 {cullsrc::Language::specified, cullsrc::Language::extended}) {
+                 {cullsrc::Language::subset, cullsrc::Language::everyday}) {
                 cullsrc::Options options;
                 options.language = language;
                 std::string console;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lexer/directive.h"
+#include "watch/macro_uses.h"
 #include "lexer/lexer.h"
 #include "lexer/source.h"
 #include "test_support.h"
@@ -14,33 +14,16 @@
 namespace cullsrc {
 namespace {
 
-using testing::text_of;
-
 // The tokens of an extended-language text as "KIND" (the kinds with text add it), their
 // starts, and the first and last line of each directive.
-struct Scanned {
-    std::string tokens;
-    std::string starts;
+struct Scanned : testing::TokenScan {
     std::string directive_lines;
 };
 
 Scanned scan_extended(std::string_view text) {
     Source source(text);
-    Lexer lexer(source, {}, Language::extended);
-    lexer.prime();
-    Scanned out;
-    for (;;) {
-        TokenKind kind = lexer.current_token();
-        if (!out.tokens.empty()) {
-            out.tokens += " ";
-            out.starts += " ";
-        }
-        out.tokens += token_names[kind];
-        out.starts += testing::at(lexer.token_start());
-        if (kind == EOI) break;
-        lexer.match(kind);
-        if (kind == IDENT) out.tokens.append("(").append(text_of(lexer.previous_lexeme())).append(")");
-    }
+    Lexer lexer(source, {}, Language::everyday);
+    Scanned out{testing::scan_tokens(lexer), {}};
     for (const LineBuffer::LineSpan& span : lexer.line_buffer().directive_lines()) {
         if (!out.directive_lines.empty()) out.directive_lines += " ";
         out.directive_lines += std::to_string(span.first) + "-" + std::to_string(span.last);

@@ -22,15 +22,8 @@ namespace {
 using testing::mismatch;
 using testing::text_of;
 
-bool has_text(TokenKind kind) {
-    return kind == IDENT || kind == NUMBER || kind == STRING || kind == CHAR;
-}
-
-// Every token of a text, as "KIND" or "KIND(lexeme)" for the kinds that carry text, and the
-// start position of each, the final EOI included.
-struct Scanned {
-    std::string tokens;
-    std::string starts;
+// Every token of a text and its start (see testing::scan_tokens), and the lines it was read as.
+struct Scanned : testing::TokenScan {
     std::vector<std::string> lines;
 };
 
@@ -42,20 +35,7 @@ Scanned scan_all(std::string_view text, bool skipping = false) {
         lexer.set_skip(COMMENT);
         lexer.set_skip(_CDECL);
     }
-    lexer.prime();
-    Scanned out;
-    for (;;) {
-        TokenKind kind = lexer.current_token();
-        if (!out.tokens.empty()) {
-            out.tokens += " ";
-            out.starts += " ";
-        }
-        out.tokens += token_names[kind];
-        out.starts += testing::at(lexer.token_start());
-        if (kind == EOI) break;
-        lexer.match(kind);
-        if (has_text(kind)) out.tokens += "(" + text_of(lexer.previous_lexeme()) + ")";
-    }
+    Scanned out{testing::scan_tokens(lexer), {}};
     lexer.line_buffer().lines().for_each(
         [&](const String& line) { out.lines.push_back(text_of(line)); });
     return out;
@@ -335,8 +315,7 @@ TEST(Positions, LimitsStopInputThatPositionsCannotHold) {
     auto scan_with = [](std::string_view text, LexerLimits limits) {
         Source source(text);
         Lexer lexer(source, limits);
-        lexer.prime();
-        while (lexer.current_token() != EOI) lexer.match(lexer.current_token());
+        testing::lex_all(lexer);
     };
     LexerLimits narrow;
     narrow.max_column = 4;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "parser/c_words.h"
+#include "parser/everyday_words.h"
 #include "scope/scope.h"
 #include "test_support.h"
 

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +21,12 @@
 #include "support/region.h"
 #include "support/string.h"
 #include "support/text_sink.h"
+#include "test_files.h"
 
 namespace cullsrc {
 namespace {
+
+using testing::read_file;
 
 TEST(Region, HandsOutBlocksOnlyWhileOpen) {
     Region region;
@@ -96,13 +97,6 @@ TEST(Region, StringsTakeAndGiveBackTheirBlocks) {
     }
     EXPECT_EQ(region.served(), served);  // the released blocks were reused
     EXPECT_EQ(after.view(), long_text);
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 struct Result {

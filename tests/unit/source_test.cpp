@@ -12,6 +12,7 @@
 #include "driver/sink.h"
 #include "lexer/lexer.h"
 #include "lexer/source.h"
+#include "test_support.h"
 
 namespace cullsrc {
 namespace {
@@ -30,8 +31,7 @@ void expect_same(const Read& got, const Read& expected) {
 Read lines_read(Source& source) {
     Lexer lexer(source);
     lexer.set_skip(COMMENT);
-    lexer.prime();
-    while (lexer.current_token() != EOI) lexer.match(lexer.current_token());
+    testing::lex_all(lexer);
     Read read;
     lexer.line_buffer().lines().for_each(
         [&](const String& line) { read.lines.emplace_back(line.view()); });

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,15 +13,11 @@
 #include <vector>
 
 #include "driver/cull.h"
+#include "test_files.h"
 
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using cullsrc::testing::read_file;
 
 // A line whose first non-blank byte is '#' and whose last byte before the line end is '\'.
 bool has_continued_directive(const std::string& source) {
@@ -32,8 +27,7 @@ bool has_continued_directive(const std::string& source) {
         if (line_end == std::string::npos) line_end = source.size();
         std::string_view line(source.data() + line_start, line_end - line_start);
         std::size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line.find('#') != std::string_view::npos &&
-            !line.empty() && line.back() == '\\') {
+        if (first != std::string_view::npos && line[first] == '#' && line.back() == '\\') {
             return true;
         }
         line_start = line_end + 1;
@@ -124,11 +118,11 @@ TEST(ExtendedSuperset, AcceptsWhatTheDefaultAcceptsAndCutsNothingItKeeps) {
     for (const auto& path : inputs()) {
         std::string source = read_file(path);
         if (has_continued_directive(source)) continue;
-        Outcome specified = run(source, cullsrc::Language::specified);
+        Outcome specified = run(source, cullsrc::Language::subset);
         if (specified.status != 0) continue;
         ++compared;
         SCOPED_TRACE(path.string());
-        Outcome extended = run(source, cullsrc::Language::extended);
+        Outcome extended = run(source, cullsrc::Language::everyday);
         if (extended.status != 0) {
             ADD_FAILURE() << "--extended rejects what the default accepts";
             continue;
@@ -170,7 +164,7 @@ TEST(ExtendedDeepInput, MillionDeepChainsComplete) {
     };
     for (const std::string& source : sources) {
         cullsrc::Options options;
-        options.language = cullsrc::Language::extended;
+        options.language = cullsrc::Language::everyday;
         std::string console;
         std::string output;
         EXPECT_EQ(cullsrc::cull(source, console, output, options), 0) << console.substr(0, 200);

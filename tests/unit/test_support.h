@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the unit tests: parsing a text into a scope tree, a compact rendering of
-// that tree, and a sink that hands over what is printed one line at a time.
+// Helpers shared by the unit tests: lexing a text token by token, parsing it into a scope
+// tree, a compact rendering of that tree, and a sink that hands over what is printed one line
+// at a time.
 
 #include <cstdint>
 #include <functional>
@@ -9,8 +10,10 @@
 #include <string_view>
 
 #include "driver/sink.h"
+#include "lexer/lexer.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
+#include "lexer/token.h"
 #include "parser/parser.h"
 #include "scope/scope.h"
 #include "support/failure.h"
@@ -46,6 +49,39 @@ inline std::string render(Scope& scope) {
     scope.calls.for_each([&](const String& n) { add("call " + text_of(n)); });
     scope.children.for_each([&](Scope* child) { add(render(*child)); });
     return out + items + "}";
+}
+
+// Every token of a lexer, the final EOI included: "KIND", or "KIND(lexeme)" for the kinds
+// that carry text, and the start of each as "line:column"; both lists space-separated.
+struct TokenScan {
+    std::string tokens;
+    std::string starts;
+};
+
+inline TokenScan scan_tokens(Lexer& lexer) {
+    lexer.prime();
+    TokenScan out;
+    for (;;) {
+        TokenKind kind = lexer.current_token();
+        if (!out.tokens.empty()) {
+            out.tokens += " ";
+            out.starts += " ";
+        }
+        out.tokens += token_names[kind];
+        out.starts += at(lexer.token_start());
+        if (kind == EOI) break;
+        lexer.match(kind);
+        if (kind == IDENT || kind == NUMBER || kind == STRING || kind == CHAR) {
+            out.tokens += "(" + text_of(lexer.previous_lexeme()) + ")";
+        }
+    }
+    return out;
+}
+
+// Lexes every token up to EOI, for what lexing leaves behind (the lines, or an error).
+inline void lex_all(Lexer& lexer) {
+    lexer.prime();
+    while (lexer.current_token() != EOI) lexer.match(lexer.current_token());
 }
 
 // The two lines that a token of the wrong kind produces.

@@ -1,0 +1,20 @@
+#pragma once
+// What the lexer tells a reader of everyday C beyond the tokens the grammar takes: each
+// consumed token with its text and the kind after it, and the text of each directive. The
+// subset's lexer has no observer.
+
+#include <string_view>
+
+#include "lexer/token.h"
+
+namespace cullsrc {
+
+class TokenObserver {
+public:
+    virtual ~TokenObserver() = default;
+    virtual void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) = 0;
+    // A directive's text after the '#', continued lines joined, comments blanked.
+    virtual void directive(std::string_view text) = 0;
+};
+
+}  // namespace cullsrc

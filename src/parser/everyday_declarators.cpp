@@ -1,0 +1,281 @@
+// Everyday C's declarators: nested, function-pointer and abstract forms, parameter lists with
+// every C form, and the declarator lists that record each Variable.
+
+#include "parser/everyday_words.h"
+#include "parser/parser.h"
+#include "report/report_sink.h"
+#include "support/stack_room.h"
+
+namespace cullsrc {
+
+// Declarators nest (pointers to arrays of functions), take any number of suffixes, and may be
+// abstract. A name followed directly by a parameter list opens a function at global level;
+// elsewhere its list is read as arguments, so that every name in it stays a use.
+
+// c_declarator = c_pointer c_direct_declarator
+void Parser::parse_c_declarator(CDeclarator& declarator) {
+    parse_c_pointer(declarator.uses);
+    parse_c_direct_declarator(declarator);
+}
+
+// c_pointer = ((ASTERISK | AND | CONST | qualifier | group))*
+void Parser::parse_c_pointer(Scope& uses) {
+    for (;;) {
+        switch (current_token()) {
+        case ASTERISK:
+        case AND:
+        case CONST:
+            match(current_token());
+            continue;
+        case IDENT:
+            switch (c_word(current_lexeme())) {
+            case CWord::qualifier:
+            case CWord::extension:
+                match(IDENT);
+                continue;
+            case CWord::group:
+                match(IDENT);
+                scan_group(uses);
+                continue;
+            default:
+                return;
+            }
+        default:
+            return;
+        }
+    }
+}
+
+// c_direct_declarator = [IDENT+ | LPAR c_declarator RPAR] c_declarator_suffix*
+// Of several names in a row the last is the declarator: the others are macros or types that
+// stand where a qualifier may (static FORCE_INLINE uint32_t f(...)).
+void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
+    switch (current_token()) {
+    case IDENT: {
+        CWord word = c_word(current_lexeme());
+        if (word == CWord::group || word == CWord::asm_group) break;
+        match(IDENT);
+        declarator.name = previous_lexeme();
+        while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+            match(IDENT);
+            declarator.name = previous_lexeme();
+        }
+        parse_c_declarator_suffixes(declarator, true);
+        return;
+    }
+    case LPAR:
+        match(LPAR);
+        if (parse_c_nested_declarator(declarator)) {
+            match(RPAR);
+            parse_c_declarator_suffixes(declarator, false);
+        } else {
+            // An abstract declarator that begins with its parameter list: int (int).
+            if (declarator.place == CPlace::global) {
+                parse_c_parameter_list(nullptr, declarator.uses);
+            } else {
+                parse_arguments(declarator.uses);
+            }
+            match(RPAR);
+            parse_c_declarator_suffixes(declarator, false);
+        }
+        return;
+    default:
+        break;
+    }
+    parse_c_declarator_suffixes(declarator, false);
+}
+
+// After an LPAR: a nested declarator (int (*f)(void), int (x)) rather than a parameter list
+// (int (void), int ()). Returns false, consuming nothing, for a parameter list.
+bool Parser::parse_c_nested_declarator(CDeclarator& declarator) {
+    switch (current_token()) {
+    case ASTERISK:
+    case AND:
+    case XOR:
+    case LPAR:
+    case LBRACKET:
+        break;
+    case IDENT:
+        if (is_c_declaration_start() && c_word(current_lexeme()) != CWord::group) return false;
+        break;
+    default:
+        return false;
+    }
+    with_stack_room([&] { parse_c_declarator(declarator); });
+    return true;
+}
+
+// c_declarator_suffix = LBRACKET expression RBRACKET | LPAR parameters RPAR | group
+void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name) {
+    for (;;) {
+        switch (current_token()) {
+        case LBRACKET:
+            parse_array_bound(declarator.uses);
+            break;
+        case LPAR:
+            match(LPAR);
+            if (after_name) declarator.callable = true;
+            if (after_name && declarator.functions != nullptr) {
+                declarator.function = &Scope::open_function(*declarator.functions, declarator.name,
+                                                            declarator.function_start);
+                parse_c_parameter_list(declarator.function, *declarator.function);
+            } else if (declarator.place == CPlace::global) {
+                parse_c_parameter_list(nullptr, declarator.uses);
+            } else {
+                parse_arguments(declarator.uses);
+            }
+            match(RPAR);
+            break;
+        case IDENT:
+            switch (c_word(current_lexeme())) {
+            case CWord::group:
+            case CWord::asm_group:
+                match(IDENT);
+                scan_group(declarator.uses);
+                break;
+            case CWord::qualifier:
+                match(IDENT);
+                break;
+            default:
+                return;
+            }
+            break;
+        default:
+            return;
+        }
+        after_name = false;
+    }
+}
+
+// c_parameter_list = [(c_parameter | ELLIPSIS) (COMMA (c_parameter | ELLIPSIS))*]
+// Entered after the LPAR; leaves the RPAR current. Each parameter starts at its COMMA, the
+// first at its first token, as in the subset.
+void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
+    if (current_token() == RPAR) return;
+    with_stack_room([&] {
+        Position start = token_start();
+        for (;;) {
+            if (current_token() == ELLIPSIS) {
+                match(ELLIPSIS);
+            } else {
+                parse_c_parameter(parameters, uses, start);
+            }
+            switch (current_token()) {
+            case COMMA:
+                start = token_start();
+                match(COMMA);
+                break;
+            case RPAR:
+                return;
+            default:
+                syntax_error(fixed_text::expected_comma_rpar);
+            }
+        }
+    });
+}
+
+// c_parameter = c_specifiers c_declarator [expression]
+// What is left before the COMMA or RPAR (a default value, or a macro argument where a
+// parameter was expected) is scanned, so its names stay uses.
+void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
+    CSpecifiers specifiers;
+    parse_c_specifiers(uses, specifiers);
+    CDeclarator declarator{uses, CPlace::parameter, nullptr, start, {}};
+    parse_c_declarator(declarator);
+    if (parameters != nullptr && !(declarator.name.length() == 0)) {
+        parameters->add_parameter(declarator.name, start, token_start());
+    }
+    if (current_token() != COMMA && current_token() != RPAR) scan_expression(uses);
+}
+
+// c_declarator_tail = [COLON expression] [ASSIGNMENT expression]   (a bit-field's width, an
+// initializer with designators and nested braces)
+void Parser::parse_c_declarator_tail(Scope& uses) {
+    if (current_token() == COLON) {
+        match(COLON);
+        scan_expression(uses);
+    }
+    if (current_token() == ASSIGNMENT) {
+        match(ASSIGNMENT);
+        begin_initializer();
+        scan_expression(uses);
+    }
+}
+
+// c_declarators = c_declarator_tail (COMMA c_declarator c_declarator_tail)*
+// Entered after the first declarator; leaves the SEMICOLON current. The ranges are those of
+// the subset: the first declarator from `start` to the token after its COMMA, each later one
+// from the COMMA before it.
+void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
+                                 CDeclarator& first, Position start) {
+    close_c_prototype(first);
+    parse_c_declarator_tail(first.uses);
+    String name = first.name;
+    bool callable = first.callable;
+    Position pending_end;
+    Position own_start = start;  // the declarator's first token, without its COMMA
+    for (;;) {
+        Position here = token_start();
+        switch (current_token()) {
+        case SEMICOLON:
+            declare_c(scope, place, specifiers,
+                      {name, callable, start, token_start(), own_start, Position{}});
+            return;
+        case COMMA: {
+            match(COMMA);
+            Position next_start = token_start();
+            if (!pending_end.is_set()) pending_end = next_start;
+            declare_c(scope, place, specifiers,
+                      {name, callable, start, pending_end, own_start, next_start});
+            recorder_->forget_bounds();
+            own_start = next_start;
+            CDeclarator next{first.uses, place, first.functions, first.function_start, {}};
+            parse_c_declarator(next);
+            close_c_prototype(next);
+            parse_c_declarator_tail(next.uses);
+            name = next.name;
+            callable = next.callable;
+            start = here;
+            pending_end = token_start();
+            break;
+        }
+        default:
+            if (place != CPlace::local) syntax_error(fixed_text::expected_comma_semicolon);
+            // In a function body the run was no declaration after all (the subset reads
+            // `x static y;` as an expression): the rest is scanned, and the name is a use.
+            if (name.length() > 0) scope.add_reference(name);
+            scan_c_expression(scope);
+            return;
+        }
+    }
+}
+
+// A function declarator that no body follows is a prototype: its scope goes, as in the subset.
+void Parser::close_c_prototype(CDeclarator& declarator) {
+    if (declarator.function == nullptr) return;
+    report_.prototype();
+    declarator.functions->discard_last_child();
+    declarator.function = nullptr;
+}
+
+// A typedef declares a type name; a name with a parameter list declares a function, which
+// only a definition enters; anything else named is a variable.
+void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
+                       const CDeclared& declared) {
+    const String& name = declared.name;
+    if (name.length() == 0) return;
+    if (specifiers.is_typedef) {
+        typedef_names_.emplace(name.view());
+        return;
+    }
+    if (place == CPlace::global && entry_attribute_) entry_names_.push_back(name);
+    if (declared.callable) return;
+    if (place == CPlace::parameter) {
+        scope.add_parameter(name, declared.start, declared.end);
+    } else {
+        declare_variable(scope, name, declared.start, declared.end, declared.own_start,
+                         declared.next_start);
+    }
+}
+
+}  // namespace cullsrc

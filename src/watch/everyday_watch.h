@@ -1,0 +1,29 @@
+#pragma once
+// The observer of the everyday-C lexer: it reads the #define bodies and counts, over the
+// consumed tokens, what the cuts of a declaration need to know.
+
+#include <string_view>
+
+#include "lexer/token_observer.h"
+#include "watch/macro_uses.h"
+#include "watch/token_watch.h"
+
+namespace cullsrc {
+
+class EverydayWatch final : public TokenObserver {
+public:
+    EverydayWatch() : tokens_(macros_) {}
+
+    void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override;
+    void directive(std::string_view text) override;
+
+    MacroUses& macros() { return macros_; }
+    const MacroUses& macros() const { return macros_; }
+    TokenWatch& tokens() { return tokens_; }
+
+private:
+    MacroUses macros_;
+    TokenWatch tokens_;
+};
+
+}  // namespace cullsrc

@@ -1,0 +1,319 @@
+// Reading #define directives for the names their bodies use.
+
+#include "watch/macro_uses.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lexer/keyword_table.h"
+
+namespace cullsrc {
+
+namespace {
+
+bool is_name_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
+bool is_name_char(char c) { return is_name_start(c) || is_digit_char(c); }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+// One preprocessing token of a macro body.
+struct PpToken {
+    enum Kind { name, number, literal, hash, paste, open, other } kind;
+    std::string_view text;
+};
+
+// A cursor over a directive's text that cuts it into preprocessing tokens.
+class PpReader {
+public:
+    explicit PpReader(std::string_view text) : text_(text) {}
+
+    void skip_blanks() {
+        while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
+    }
+    bool at_end() {
+        skip_blanks();
+        return pos_ >= text_.size();
+    }
+    char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+    bool take(std::string_view what) {
+        if (text_.substr(pos_, what.size()) != what) return false;
+        pos_ += what.size();
+        return true;
+    }
+    std::string_view take_name() {
+        std::size_t from = pos_;
+        if (pos_ < text_.size() && is_name_start(text_[pos_])) {
+            while (pos_ < text_.size() && is_name_char(text_[pos_])) ++pos_;
+        }
+        return text_.substr(from, pos_ - from);
+    }
+
+    // token = name | pp_number | literal | "##" | "#" | "(" | any other byte
+    PpToken next() {
+        std::size_t from = pos_;
+        char c = text_[pos_];
+        if (is_name_start(c)) {
+            std::string_view word = take_name();
+            // An encoding prefix glued to a literal belongs to the literal.
+            bool prefix = word == "L" || word == "u" || word == "U" || word == "u8";
+            if (prefix && (peek() == '"' || peek() == '\'')) return literal(from);
+            return {PpToken::name, word};
+        }
+        if (is_digit_char(c) || (c == '.' && pos_ + 1 < text_.size() &&
+                                 is_digit_char(text_[pos_ + 1]))) {
+            return number(from);
+        }
+        if (c == '"' || c == '\'') return literal(from);
+        if (take("##")) return {PpToken::paste, text_.substr(from, 2)};
+        ++pos_;
+        PpToken::Kind kind = c == '#' ? PpToken::hash : c == '(' ? PpToken::open : PpToken::other;
+        return {kind, text_.substr(from, 1)};
+    }
+
+private:
+    // pp_number = digit (name_char | "." | [eEpP] [+-])*
+    PpToken number(std::size_t from) {
+        ++pos_;
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if ((c == '+' || c == '-') &&
+                (text_[pos_ - 1] == 'e' || text_[pos_ - 1] == 'E' || text_[pos_ - 1] == 'p' ||
+                 text_[pos_ - 1] == 'P')) {
+                ++pos_;
+            } else if (is_name_char(c) || c == '.') {
+                ++pos_;
+            } else {
+                break;
+            }
+        }
+        return {PpToken::number, text_.substr(from, pos_ - from)};
+    }
+
+    // A literal ends at its closing quote or, unterminated, at the end of the directive.
+    PpToken literal(std::size_t from) {
+        char quote = text_[pos_++];
+        while (pos_ < text_.size() && text_[pos_] != quote) {
+            pos_ += text_[pos_] == '\\' ? 2 : 1;
+        }
+        pos_ = std::min(pos_ + 1, text_.size());
+        return {PpToken::literal, text_.substr(from, pos_ - from)};
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The operands of one paste chain (a ## b ## c), or a single operand.
+struct Operand {
+    enum Kind { fixed, parameter, other } kind;
+    std::string_view text;
+};
+
+class DefineReader {
+public:
+    explicit DefineReader(MacroUses& uses) : uses_(uses) {}
+
+    // define = "define" NAME ["(" parameters ")"] body
+    void read(PpReader& reader) {
+        reader.skip_blanks();
+        if (reader.take_name() != "define") return;
+        reader.skip_blanks();
+        macro_ = reader.take_name();
+        if (macro_.empty()) return;
+        // Only a '(' glued to the name opens a parameter list.
+        if (reader.take("(")) {
+            function_like_ = true;
+            read_parameters(reader);
+        }
+        while (!reader.at_end()) body_.push_back(reader.next());
+        read_body();
+        if (!function_like_) record_object_macro();
+    }
+
+private:
+    // parameters = [NAME ["..."] | "..."] ("," ...)* ")"
+    void read_parameters(PpReader& reader) {
+        while (!reader.at_end()) {
+            if (reader.take(")")) return;
+            if (reader.take("...")) {
+                parameters_.push_back("__VA_ARGS__");
+                parameters_.push_back("__VA_OPT__");
+            } else if (std::string_view name = reader.take_name(); !name.empty()) {
+                parameters_.push_back(name);
+                reader.skip_blanks();
+                reader.take("...");
+            } else {
+                reader.next();  // a stray byte; the list goes on to its ')'
+            }
+        }
+    }
+
+    bool is_parameter(std::string_view name) const {
+        return std::find(parameters_.begin(), parameters_.end(), name) != parameters_.end();
+    }
+
+    Operand operand_at(std::size_t& i) const {
+        const PpToken& token = body_[i++];
+        if (token.kind == PpToken::hash && function_like_ && i < body_.size() &&
+            body_[i].kind == PpToken::name) {
+            ++i;  // #x makes a literal, never a name
+            return {Operand::other, {}};
+        }
+        if (token.kind == PpToken::name) {
+            return {is_parameter(token.text) ? Operand::parameter : Operand::fixed, token.text};
+        }
+        if (token.kind == PpToken::number) return {Operand::fixed, token.text};
+        return {Operand::other, token.text};
+    }
+
+    void read_body() {
+        std::size_t i = 0;
+        while (i < body_.size()) {
+            std::vector<Operand> chain{operand_at(i)};
+            while (i + 1 < body_.size() && body_[i].kind == PpToken::paste) {
+                ++i;
+                chain.push_back(operand_at(i));
+            }
+            bool call = i < body_.size() && body_[i].kind == PpToken::open;
+            if (chain.size() == 1) {
+                use_single(chain.front(), call);
+            } else {
+                use_paste(chain, call);
+            }
+        }
+    }
+
+    void use_single(const Operand& operand, bool call) {
+        if (operand.kind != Operand::fixed || !is_name_start(operand.text.front())) return;
+        if (operand.text == macro_ || keyword_kind(operand.text) != IDENT) return;
+        uses_.names.push_back({std::string(operand.text), call});
+    }
+
+    // Fixed pieces alone make one name; a parameter beside a fixed piece can make any name
+    // that begins (or ends) with it; parameters on both ends can make any name at all.
+    void use_paste(const std::vector<Operand>& chain, bool call) {
+        std::size_t lead = 0;
+        while (lead < chain.size() && chain[lead].kind == Operand::fixed) ++lead;
+        if (lead == chain.size()) {
+            std::string name;
+            for (const Operand& operand : chain) name += operand.text;
+            if (is_name_start(name.front())) uses_.names.push_back({name, call});
+            return;
+        }
+        std::string piece;
+        if (lead > 0) {
+            for (std::size_t k = 0; k < lead; ++k) piece += chain[k].text;
+            uses_.prefixes.add(piece, false);
+            return;
+        }
+        std::size_t trail = chain.size();
+        while (trail > 0 && chain[trail - 1].kind == Operand::fixed) --trail;
+        if (trail == chain.size()) {
+            uses_.pastes_anything = true;
+            return;
+        }
+        for (std::size_t k = trail; k < chain.size(); ++k) piece += chain[k].text;
+        uses_.suffixes.add(piece, true);
+    }
+
+    // What the expansion may do: '=' of any kind (a comparison too, to err on the safe side),
+    // "++", "--", a call, the word volatile; and which other names it brings along.
+    void record_object_macro() {
+        bool effect = false;
+        std::vector<std::string_view> names;
+        for (std::size_t i = 0; i < body_.size(); ++i) {
+            const PpToken& token = body_[i];
+            bool next_open = i + 1 < body_.size() && body_[i + 1].kind == PpToken::open;
+            if (token.kind == PpToken::name) {
+                if (next_open || token.text == "volatile") effect = true;
+                if (token.text != macro_) names.emplace_back(token.text);
+            } else if (token.kind == PpToken::paste) {
+                effect = true;  // a pasted name could be anything
+            } else if (token.kind == PpToken::other) {
+                char c = token.text.front();
+                bool doubled = i + 1 < body_.size() && body_[i + 1].kind == PpToken::other &&
+                               body_[i + 1].text.front() == c;
+                if (c == '=' || ((c == '+' || c == '-') && doubled)) effect = true;
+            }
+        }
+        uses_.add_object_macro(macro_, effect, names);
+    }
+
+    MacroUses& uses_;
+    std::string_view macro_;
+    bool function_like_ = false;
+    std::vector<std::string_view> parameters_;
+    std::vector<PpToken> body_;
+};
+
+}  // namespace
+
+void PieceTrie::add(std::string_view piece, bool reversed) {
+    std::int32_t node = 0;
+    for (std::size_t k = 0; k < piece.size(); ++k) {
+        unsigned char byte = static_cast<unsigned char>(reversed ? piece[piece.size() - 1 - k]
+                                                                 : piece[k]);
+        std::uint64_t key = (static_cast<std::uint64_t>(node) << 8) | byte;
+        auto found = edges_.find(key);
+        if (found == edges_.end()) {
+            auto next = static_cast<std::int32_t>(terminal_.size());
+            terminal_.push_back(0);
+            found = edges_.emplace(key, next).first;
+        }
+        node = found->second;
+    }
+    terminal_[static_cast<std::size_t>(node)] = 1;
+}
+
+bool PieceTrie::matches(std::string_view name, bool reversed) const {
+    std::int32_t node = 0;
+    for (std::size_t k = 0;; ++k) {
+        if (terminal_[static_cast<std::size_t>(node)]) return true;
+        if (k == name.size()) return false;
+        unsigned char byte =
+            static_cast<unsigned char>(reversed ? name[name.size() - 1 - k] : name[k]);
+        auto found = edges_.find((static_cast<std::uint64_t>(node) << 8) | byte);
+        if (found == edges_.end()) return false;
+        node = found->second;
+    }
+}
+
+MacroUses::MacroEntry& MacroUses::entry(std::string_view name) {
+    auto found = macros_.find(name);
+    if (found != macros_.end()) return found->second;
+    return macros_.emplace(std::string(name), MacroEntry{}).first->second;
+}
+
+void MacroUses::add_object_macro(std::string_view name, bool effect,
+                                 const std::vector<std::string_view>& names) {
+    for (std::size_t i = 0; i < names.size() && !effect; ++i) effect = entry(names[i]).effect;
+    if (effect) {
+        spread_effect(name);
+        return;
+    }
+    for (std::string_view other : names) entry(other).named_by.emplace_back(name);
+}
+
+// Marks the macro, and every macro that names it, however indirectly, as having an effect.
+void MacroUses::spread_effect(std::string_view name) {
+    std::vector<std::string> pending{std::string(name)};
+    while (!pending.empty()) {
+        MacroEntry& macro = entry(pending.back());
+        pending.pop_back();
+        if (macro.effect) continue;
+        macro.effect = true;
+        for (std::string& user : macro.named_by) pending.push_back(std::move(user));
+        macro.named_by.clear();
+        macro.named_by.shrink_to_fit();
+    }
+}
+
+void MacroUses::read_directive(std::string_view text) {
+    PpReader reader(text);
+    DefineReader(*this).read(reader);
+}
+
+}  // namespace cullsrc
