@@ -3,8 +3,9 @@
 //   node tests/browser/bench_page.mjs CULLSRC CULLSRC_GEN [BYTES] [FINDING] [REPEAT]
 // BYTES defaults to 5000000, FINDING (1-based, the last one when there are fewer) to 9000,
 // REPEAT to 3; each figure is the best of REPEAT fresh pages.
+// (playwright-core from build/tests/browser, or the folder CULLSRC_BROWSER_PACKAGES names)
 
-import { chromium } from 'playwright-core';
+import { chromium } from './playwright.mjs';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
