@@ -1,5 +1,6 @@
 #include "driver/pipeline.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/marking.h"
@@ -32,6 +33,17 @@ CutRules cut_rules(Parser& parser) {
     return rules;
 }
 
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t source_bytes(LineBuffer& buffer) {
+    const StringList& lines = buffer.lines();
+    std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
+    std::size_t index = 0;
+    lines.for_each([&](const String& line) {
+        bytes += line.length() + (buffer.ended_by_crlf(index++) ? 1 : 0);
+    });
+    return bytes;
+}
+
 }  // namespace
 
 std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill) {
@@ -48,6 +60,7 @@ std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char 
         mark_from_main(*global, report, parser.language(), parser.macro_uses(),
                        parser.entry_names());
         StringList& lines = parser.line_buffer().lines();
+        report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(*global, lines);
         reported = report_unused(*global, lines, report, fill, cut_rules(parser));
         write_lines(parser.line_buffer(), output);

@@ -131,13 +131,14 @@ int completed_status(const Outcome& outcome, const Options& options) {
     return outcome.unused > 0 ? options.error_exitcode : 0;
 }
 
-int run(const char* input_path, const char* output_path, TextSink& console,
+int run(const char* input_path, const char* output_path, TextSink& console, TextSink& errors,
         const Options& options) {
     const ReportFormat* format = find_report_format(options.report);
     if (format == nullptr) throw std::invalid_argument("unknown report format");
     std::unique_ptr<ReportSink> report =
-        options.why.empty() ? format->make(ReportContext{console, input_path})
-                            : std::make_unique<WhyReport>(console, options.why);
+        options.why.empty()
+            ? format->make(ReportContext{console, input_path, errors, options.warnings})
+            : std::make_unique<WhyReport>(console, errors, options.why);
     int status = run_files(input_path, output_path, *report, options);
     report->finish();
     return status;

@@ -41,7 +41,8 @@ void WhyReport::analysed(Scope& global, const StringList& lines) {
 
 void WhyReport::failed(const Failure& failure, const StringList* lines) {
     (void)lines;
-    console_.write(failure.text);
+    // The answer is one line: a file problem is not one, and goes to the error stream.
+    (failure.line < 0 ? errors_ : console_).write(failure.text);
 }
 
 }  // namespace cullsrc
