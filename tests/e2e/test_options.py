@@ -267,6 +267,33 @@ GCC_ERRORS = [
 ]
 
 
+# --why answers every name the report can print: functions and globals, then each local and
+# parameter of the name.
+WHY_SOURCE = (b"int count;\n"
+              b"int g() { return 1; }\n"
+              b"int h() { return g(); }\n"
+              b"int again() { return again(); }\n"
+              b"int lone() { return 0; }\n"
+              b"int hook = lone;\n"
+              b"int f(int argc) { int scratch; return argc; }\n"
+              b"int main() { int count = 2; int g = 3; return count + g + used(); }\n"
+              b"int used() { return 0; }\n")
+WHY_ANSWERS = [
+    ("a chain of calls", "used", b"main -> used\n"),
+    ("named only by an unused function, a local of the name shadowing it", "g",
+     b"g: unused (named only by unused h)\ng: local of main, used\n"),
+    ("never named", "h", b"h: unused (never named)\n"),
+    ("named only by itself", "again", b"again: unused (named only by unused again)\n"),
+    ("named only by a global initializer", "lone",
+     b"lone: unused (named only by global initializers)\n"),
+    ("an unused global and a used local", "count",
+     b"count: unused (unreachable from main)\ncount: local of main, used\n"),
+    ("a local alone", "scratch", b"scratch: local of f, unused\n"),
+    ("a parameter", "argc", b"argc: parameter of f, unused\n"),
+    ("nothing of the name", "nothing", b"nothing: not declared\n"),
+]
+
+
 def error_then_usage(line):
     return fixed(line + b"\n" + USAGE)
 
@@ -475,12 +502,21 @@ CASES = [
 
     # --why=NAME: one line, status 0, the copy only when asked for
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
-     fixed(b"g: unused (unreachable from main)\n"), 0, {}),
+     fixed(b"g: unused (never named)\n"), 0, {}),
     ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "out.cpp"],
      fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
     ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
+    ("why with a report", {"order.cpp": ORDER}, ["--report=gcc", "--why=g", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+    ("why with the text report by name", {"order.cpp": ORDER},
+     ["--why=g", "--report=text", "order.cpp", "out.cpp"], fixed(b""), 1, {"out.cpp": ABSENT},
+     b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+] + [
+    (f"why: {name}", {"w.c": WHY_SOURCE}, [f"--why={asked}", "w.c"], fixed(want), 0, {})
+    for name, asked, want in WHY_ANSWERS
+] + [
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
      fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + USAGE),
 ]
