@@ -90,6 +90,7 @@ std::optional<Frame> FrameReader::next() {
 
 std::optional<Frame> FrameReader::next_header() {
     // Blank lines between messages are harmless: passed over.
+    if (discarding_ && !skip_to_header()) return std::nullopt;
     std::string_view rest = pending();
     std::size_t blank = rest.find_first_not_of("\r\n");
     drop_front(blank == std::string_view::npos ? rest.size() : blank);
@@ -139,23 +140,51 @@ std::optional<Frame> FrameReader::next_body() {
 }
 
 // Drops the unusable header block, but no further than a Content-Length header inside it,
-// which is where the next message most likely starts.
+// which is where the next message most likely starts. A block without an end is dropped up
+// to the next such header, however far that is, as one fault.
 std::optional<Frame> FrameReader::header_fault(std::size_t block_end, std::string detail) {
     std::string_view block = pending().substr(0, block_end);
     std::size_t resume = block.find(length_name, 1);
-    if (resume == std::string_view::npos) {
-        // Without a terminator the tail may be the start of a header cut by the chunking.
-        bool open = block.find(header_end) == std::string_view::npos;
-        resume = open && block.size() > length_name.size() ? block.size() - length_name.size()
-                                                            : block.size();
+    bool open = block.find(header_end) == std::string_view::npos;
+    if (resume != std::string_view::npos) {
+        drop_front(resume);
+    } else if (open) {
+        discarding_ = true;
+        skip_to_header();
+    } else {
+        drop_front(block.size());
     }
-    drop_front(resume);
     return Frame{FrameFault::bad_header, {}, std::move(detail)};
 }
 
+bool FrameReader::skip_to_header() {
+    std::string_view rest = pending();
+    std::size_t found = rest.find(length_name);
+    if (found != std::string_view::npos) {
+        drop_front(found);
+        discarding_ = false;
+        return true;
+    }
+    // The tail may be the start of a header cut by the chunking: kept.
+    std::size_t keep = std::min(rest.size(), length_name.size() - 1);
+    drop_front(rest.size() - keep);
+    if (finished_) drop_front(keep);
+    return false;
+}
+
 bool FrameReader::recover(std::string_view body) {
+    if (in_body_ || skipping_ > 0) return false;
     std::size_t at = body.find(length_name);
-    if (at == std::string_view::npos || in_body_ || skipping_ > 0) return false;
+    // The header may also begin at the body's end and go on in the bytes still pending.
+    for (std::size_t tail = std::min(body.size(), length_name.size() - 1);
+         at == std::string_view::npos && tail > 0; --tail) {
+        std::string_view start = body.substr(body.size() - tail);
+        if (length_name.substr(0, tail) == start &&
+            pending().substr(0, length_name.size() - tail) == length_name.substr(tail)) {
+            at = body.size() - tail;
+        }
+    }
+    if (at == std::string_view::npos) return false;
     std::string rest(body.substr(at));
     rest.append(pending());
     buffer_ = std::move(rest);

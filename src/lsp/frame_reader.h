@@ -49,6 +49,8 @@ private:
     std::optional<Frame> next_header();
     std::optional<Frame> next_body();
     std::optional<Frame> header_fault(std::size_t block_end, std::string detail);
+    // While discarding: drops bytes up to the next Content-Length header; true once found.
+    bool skip_to_header();
     void drop_front(std::size_t count);
     std::string_view pending() const { return std::string_view(buffer_).substr(start_); }
 
@@ -58,6 +60,7 @@ private:
     std::size_t body_size_ = 0;  // the length announced by the header just read
     std::size_t skipping_ = 0;   // bytes of a too large body still to drop
     bool in_body_ = false;
+    bool discarding_ = false;    // after a header block too long to be one
     bool finished_ = false;
 };
 
