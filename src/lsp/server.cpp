@@ -93,7 +93,7 @@ void Server::handle(const Json& message) {
     }
     auto id_field = message.find("id");
     bool is_request = id_field != message.end();
-    Json id = is_request ? *id_field : Json();
+    const Json id = is_request ? *id_field : Json();
     if (is_request && !id.is_number_integer() && !id.is_string()) {
         reject(ErrorCode::invalid_request, "an id is an integer or a string");
         return;
@@ -105,8 +105,10 @@ void Server::handle(const Json& message) {
         outbox_.send(error_response(id, ErrorCode::invalid_request, "no method"));
         return;
     }
+    // Looked at in place: a copy of a deeply nested value would recurse as deep.
+    const Json no_params = Json::object();
     auto params_field = message.find("params");
-    Json params = params_field == message.end() ? Json::object() : *params_field;
+    const Json& params = params_field == message.end() ? no_params : *params_field;
     if (!params.is_object() && !params.is_array()) {
         if (is_request) {
             outbox_.send(error_response(id, ErrorCode::invalid_params,
