@@ -5,7 +5,6 @@
 #include "analysis/report.h"
 #include "driver/run.h"
 #include "lexer/source.h"
-#include "lsp/positions.h"
 #include "report/report_sink.h"
 #include "report/why_report.h"
 #include "support/region.h"
@@ -42,25 +41,22 @@ Options options_for(Language language) {
 }
 
 // Lines of cut ranges whose first byte in the range is not blanked in the copy. A document
-// holds UTF-8, which never contains the fill byte, so a fill byte in the copy is a cut.
-std::vector<std::int32_t> lines_left_whole(const Analysis& analysis, std::string_view text,
+// holds UTF-8, which never contains the fill byte, so a fill byte in the copy is a cut. Every
+// line of the copy keeps its length and its line end's length, so a place has the same
+// offset in both.
+std::vector<std::int32_t> lines_left_whole(const Analysis& analysis, const LineIndex& original,
                                            std::string_view copy) {
-    LineIndex original(text);
-    LineIndex blanked(copy);
     std::vector<std::int32_t> kept;
     for (const Finding& finding : analysis.findings) {
         if (!finding.note.empty()) continue;
-        for (std::int32_t line = finding.start.line; line <= finding.end.line; ++line) {
-            if (line >= original.line_count() || line >= blanked.line_count()) break;
+        std::int32_t last = std::min(finding.end.line, original.line_count() - 1);
+        for (std::int32_t line = finding.start.line; line <= last; ++line) {
             std::int32_t from = line == finding.start.line ? finding.start.column : 0;
             auto length = static_cast<std::int32_t>(original.line(line).size());
             std::int32_t to = line == finding.end.line ? std::min(finding.end.column, length)
                                                        : length;
-            std::string_view cut = blanked.line(line);
-            if (from < to && static_cast<std::size_t>(from) < cut.size() &&
-                cut[static_cast<std::size_t>(from)] != FILL_BYTE) {
-                kept.push_back(line);
-            }
+            std::size_t at = original.line_start(line) + static_cast<std::size_t>(from);
+            if (from < to && at < copy.size() && copy[at] != FILL_BYTE) kept.push_back(line);
         }
     }
     std::sort(kept.begin(), kept.end());
@@ -70,7 +66,8 @@ std::vector<std::int32_t> lines_left_whole(const Analysis& analysis, std::string
 
 }  // namespace
 
-Analysis analyse(std::string_view text, Language language) {
+Analysis analyse(const LineIndex& lines, Language language) {
+    std::string_view text = lines.text();
     Analysis analysis;
     std::string copy;
     {
@@ -87,7 +84,7 @@ Analysis analyse(std::string_view text, Language language) {
         return analysis;
     }
     std::stable_sort(analysis.findings.begin(), analysis.findings.end(), starts_before);
-    analysis.kept_lines = lines_left_whole(analysis, text, copy);
+    analysis.kept_lines = lines_left_whole(analysis, lines, copy);
     return analysis;
 }
 

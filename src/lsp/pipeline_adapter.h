@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lexer/language.h"
+#include "lsp/positions.h"
 #include "report/finding.h"
 #include "support/failure.h"
 
@@ -23,7 +24,8 @@ struct Analysis {
     std::vector<std::int32_t> kept_lines;
 };
 
-Analysis analyse(std::string_view text, Language language);
+// `lines` indexes the text to analyse.
+Analysis analyse(const LineIndex& lines, Language language);
 
 // The --why answer for NAME, one line without its line end; nothing when the text cannot be
 // read or does not declare NAME as a function or global variable.

@@ -1,6 +1,7 @@
 #include "lsp/positions.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace cullsrc::lsp {
 
@@ -8,11 +9,37 @@ std::string_view encoding_name(PositionEncoding encoding) {
     return encoding == PositionEncoding::utf8 ? "utf-8" : "utf-16";
 }
 
-LineIndex::LineIndex(std::string_view text) : text_(text) {
+namespace {
+
+bool all_ascii(std::string_view text) {
+    // Eight bytes at a time: the index is rebuilt on every edit of a large document.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) > 0x7F) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LineIndex::LineIndex(std::string_view text) : text_(text), ascii_(all_ascii(text)) {
     starts_.push_back(0);
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (std::memchr(begin, '\r', text.size()) == nullptr) {
+        for (const char* at = begin;
+             (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr;) {
+            starts_.push_back(static_cast<std::size_t>(++at - begin));
+        }
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         char byte = text[i];
-        if (static_cast<unsigned char>(byte) > 0x7F) ascii_ = false;
         if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         if (byte == '\r' || byte == '\n') starts_.push_back(i + 1);
     }

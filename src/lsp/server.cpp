@@ -286,7 +286,7 @@ void Server::mark_changed(const std::string& uri) {
 }
 
 void Server::analyse_and_publish(const std::string& uri, Document& document) {
-    document.set_analysis(analyse(document.text(), language_));
+    document.set_analysis(analyse(document.lines(), language_));
     PositionConverter convert(document.lines(), encoding_);
     Json diagnostics = diagnostics_json(*document.analysis(), convert);
     outbox_.send(notification("textDocument/publishDiagnostics",

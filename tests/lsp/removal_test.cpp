@@ -15,13 +15,13 @@ using cullsrc::Language;
 using namespace cullsrc::lsp;
 
 std::string removed(const std::string& text, Language language, const std::string& name) {
-    Analysis analysis = analyse(text, language);
+    LineIndex lines(text);
+    Analysis analysis = analyse(lines, language);
     const Finding* finding = nullptr;
     for (const Finding& f : analysis.findings) {
         if (f.name == name) finding = &f;
     }
     if (finding == nullptr) return "<no finding " + name + ">";
-    LineIndex lines(text);
     std::vector<ByteRange> ranges = removal_ranges(*finding, analysis.kept_lines, lines);
     std::string result = text;
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
@@ -79,15 +79,16 @@ TEST(Removal, DeletesWhatTheCopyBlanksAndLinesLeftEmpty) {
 }
 
 TEST(Analysis, FindingsInSourceOrderAndFailuresWithoutFindings) {
-    Analysis dead = analyse("int b(void) { return 0; }\nint a(void) { return 0; }\n"
-                            "int main(void) { return 0; }\n",
-                            Language::extended);
+    const std::string two = "int b(void) { return 0; }\nint a(void) { return 0; }\n"
+                            "int main(void) { return 0; }\n";
+    Analysis dead = analyse(LineIndex(two), Language::extended);
     ASSERT_FALSE(dead.failure);
     ASSERT_EQ(dead.findings.size(), 2u);
     EXPECT_EQ(dead.findings[0].name, "b");
     EXPECT_EQ(dead.findings[1].name, "a");
 
-    Analysis broken = analyse("int g() { return 1; }\nint main( { }\n", Language::specified);
+    const std::string bad = "int g() { return 1; }\nint main( { }\n";
+    Analysis broken = analyse(LineIndex(bad), Language::specified);
     ASSERT_TRUE(broken.failure);
     EXPECT_TRUE(broken.findings.empty());
     EXPECT_EQ(broken.failure->line, 1);
