@@ -22,6 +22,9 @@ struct TextChange {
 class Document {
 public:
     Document(std::string text, std::int64_t version);
+    // The line index views the text in place: a moved string may not stay in place.
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     const std::string& text() const { return text_; }
     std::int64_t version() const { return version_; }

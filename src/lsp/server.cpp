@@ -182,8 +182,8 @@ void Server::log(std::string_view text) {
 void Server::settle() {
     for (const std::string& uri : changed_) {
         auto found = documents_.find(uri);
-        if (found != documents_.end() && found->second.analysis() == nullptr) {
-            analyse_and_publish(uri, found->second);
+        if (found != documents_.end() && found->second->analysis() == nullptr) {
+            analyse_and_publish(uri, *found->second);
         }
     }
     changed_.clear();
@@ -219,7 +219,8 @@ Json Server::exit(const Json&) {
 Json Server::did_open(const Json& params) {
     const Json& item = params.at("textDocument");
     std::string uri = item.at("uri").get<std::string>();
-    Document document(item.at("text").get<std::string>(), item.at("version").get<std::int64_t>());
+    auto document = std::make_unique<Document>(item.at("text").get<std::string>(),
+                                               item.at("version").get<std::int64_t>());
     documents_.insert_or_assign(uri, std::move(document));
     mark_changed(uri);
     return nullptr;
@@ -276,7 +277,7 @@ Document& Server::document_of(const Json& params) {
     if (found == documents_.end()) {
         throw RequestError{ErrorCode::invalid_params, "no open document '" + uri + "'"};
     }
-    return found->second;
+    return *found->second;
 }
 
 void Server::mark_changed(const std::string& uri) {

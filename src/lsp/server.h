@@ -5,6 +5,7 @@
 // in-process.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,7 +70,7 @@ private:
     bool exited_ = false;
     Language language_ = Language::extended;
     PositionEncoding encoding_ = PositionEncoding::utf16;
-    std::unordered_map<std::string, Document> documents_;
+    std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
     std::vector<std::string> changed_;  // in the order of their first change
 };
 
