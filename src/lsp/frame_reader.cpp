@@ -149,6 +149,9 @@ std::optional<Frame> FrameReader::header_fault(std::size_t block_end, std::strin
     if (resume != std::string_view::npos) {
         drop_front(resume);
     } else if (open) {
+        // The block may itself start with the header name: one byte goes, or the same
+        // block would be found again.
+        drop_front(1);
         discarding_ = true;
         skip_to_header();
     } else {

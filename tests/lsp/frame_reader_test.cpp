@@ -67,6 +67,8 @@ const std::vector<Case>& cases() {
         {"garbage stuck to the next header", "garbage" + framed("ok"), {"!bad_header", "ok"}},
         {"a header that never ends, then a message", std::string(100, 'x') + framed("ok"),
          {"!bad_header", "ok"}},
+        {"a header that never ends, from its name on",
+         "Content-Length: 5" + std::string(100, ' ') + framed("ok"), {"!bad_header", "ok"}},
         {"a body above the limit is skipped", framed(std::string(40, 'z')) + framed("ok"),
          {"!too_large", "ok"}},
         {"the input ends inside a body", framed("ok") + "Content-Length: 9\r\n\r\nabc",
