@@ -31,7 +31,9 @@ public:
     std::int32_t line_count() const { return static_cast<std::int32_t>(starts_.size()); }
     // The line's bytes without its line end.
     std::string_view line(std::int32_t index) const;
-    std::size_t line_start(std::int32_t index) const { return starts_[static_cast<std::size_t>(index)]; }
+    std::size_t line_start(std::int32_t index) const {
+        return starts_[static_cast<std::size_t>(index)];
+    }
     std::string_view text() const { return text_; }
     // No byte above 0x7F: then every encoding counts bytes.
     bool ascii() const { return ascii_; }

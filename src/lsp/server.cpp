@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "lsp/code_actions.h"
 #include "lsp/diagnostics.h"
@@ -109,38 +111,36 @@ void Server::handle(const Json& message) {
     const Json no_params = Json::object();
     auto params_field = message.find("params");
     const Json& params = params_field == message.end() ? no_params : *params_field;
-    if (!params.is_object() && !params.is_array()) {
-        if (is_request) {
-            outbox_.send(error_response(id, ErrorCode::invalid_params,
-                                        "params is an object or an array"));
-        }
-        return;
-    }
-    if (name != "exit" && name != "initialize" && !initialized_) {
-        if (is_request) {
-            outbox_.send(error_response(id, ErrorCode::server_not_initialized,
-                                        "initialize comes first"));
-        }
-        return;
-    }
-    if (name != "exit" && shutdown_) {
-        if (is_request) {
-            outbox_.send(error_response(id, ErrorCode::invalid_request,
-                                        "the server is shutting down"));
-        }
+    std::optional<std::pair<ErrorCode, std::string>> refusal = refused(name, params);
+    if (refusal) {
+        // Notifications are never answered, not even with an error.
+        if (is_request) outbox_.send(error_response(id, refusal->first, refusal->second));
         return;
     }
     const Method* method = std::find_if(std::begin(methods), std::end(methods),
                                         [&](const Method& row) { return row.name == name; });
-    if (method == std::end(methods)) {
-        // Unknown notifications, the optional `$/` ones among them, are ignored.
-        if (is_request) {
-            outbox_.send(error_response(id, ErrorCode::method_not_found,
-                                        "unknown method '" + std::string(name) + "'"));
-        }
-        return;
+    if (method != std::end(methods)) dispatch(method, id, params, is_request);
+}
+
+// Why a message cannot be served now, or nothing when it can. Unknown notifications, the
+// optional `$/` ones among them, are ignored like every other refused notification.
+std::optional<std::pair<ErrorCode, std::string>> Server::refused(std::string_view name,
+                                                                 const Json& params) const {
+    if (!params.is_object() && !params.is_array()) {
+        return std::pair{ErrorCode::invalid_params, std::string("params is an object or an array")};
     }
-    dispatch(method, id, params, is_request);
+    if (name != "exit" && name != "initialize" && !initialized_) {
+        return std::pair{ErrorCode::server_not_initialized, std::string("initialize comes first")};
+    }
+    if (name != "exit" && shutdown_) {
+        return std::pair{ErrorCode::invalid_request, std::string("the server is shutting down")};
+    }
+    bool known = std::any_of(std::begin(methods), std::end(methods),
+                             [&](const Method& row) { return row.name == name; });
+    if (!known) {
+        return std::pair{ErrorCode::method_not_found, "unknown method '" + std::string(name) + "'"};
+    }
+    return std::nullopt;
 }
 
 void Server::dispatch(const Method* method, const Json& id, const Json& params,

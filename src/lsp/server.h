@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lexer/language.h"
@@ -46,6 +48,8 @@ private:
     };
     static const Method methods[];
 
+    std::optional<std::pair<ErrorCode, std::string>> refused(std::string_view name,
+                                                             const Json& params) const;
     void dispatch(const Method* method, const Json& id, const Json& params, bool is_request);
     void log(std::string_view text);
 

@@ -61,15 +61,18 @@ TEST(Removal, DeletesWhatTheCopyBlanksAndLinesLeftEmpty) {
         {"a whole dead declaration", extended, "int a;\nint b;\nint main(void) { return a; }\n",
          "b", "int a;\nint main(void) { return a; }\n"},
         {"a dead declarator takes its comma", extended,
-         "int b, a;\nint main(void) { return a; }\n", "b", "int a;\nint main(void) { return a; }\n"},
+         "int b, a;\nint main(void) { return a; }\n", "b",
+         "int a;\nint main(void) { return a; }\n"},
         {"directives inside a dead function stay", extended,
-         "int g(void) {\n#ifdef X\n  return 1;\n#endif\n  return 0;\n}\nint main(void) { return 0; }\n",
+         "int g(void) {\n#ifdef X\n  return 1;\n#endif\n  return 0;\n}\n"
+         "int main(void) { return 0; }\n",
          "g", "#ifdef X\n#endif\nint main(void) { return 0; }\n"},
         {"the last line without a line end", extended,
          "int main(void) { return 0; }\nint g(void) { return 1; }", "g",
          "int main(void) { return 0; }\n"},
         {"non-ASCII text before the declaration", extended,
-         "/* \xC3\xA9t\xC3\xA9 */ int g(void) { return 1; }\nint main(void) { return 0; }\n", "g",
+         "/* \xC3\xA9t\xC3\xA9 */ int g(void) { return 1; }\nint main(void) { return 0; }\n",
+         "g",
          "/* \xC3\xA9t\xC3\xA9 */ \nint main(void) { return 0; }\n"},
     };
     for (const Case& c : cases) {

@@ -12,12 +12,13 @@
 
 TEST(LspSeeds, EveryKeptInputIsServed) {
     std::size_t inputs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(CULLSRC_FUZZ_DIR "/lsp_seeds")) {
+    std::filesystem::path seeds = CULLSRC_FUZZ_DIR "/lsp_seeds";
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
         SCOPED_TRACE(entry.path().string());
         std::ifstream file(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::size_t replies =
-            cullsrc_fuzz::replay_lsp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        std::size_t replies = cullsrc_fuzz::replay_lsp(data, bytes.size());
         if (entry.path().filename() == "session") {
             EXPECT_GE(replies, 5u);
         }
