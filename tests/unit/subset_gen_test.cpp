@@ -69,7 +69,8 @@ TEST(GeneratedSubset, DefaultAcceptsEveryProgram) {
     }
     std::cout << "the default accepts " << accepted << " of " << last
               << " generated programs (" << 100.0 * accepted / last << "%)\n";
-    for (const auto& [error, seed] : first_seed) {
+    for (const auto& [message, seed] : first_seed) {
+        const std::string& error = message;  // clang 14 cannot capture a structured binding
         std::string source = cullsrc::gen::subset_program(seed);
         std::string smallest = cullsrc::gen::reduce(source, [&](const std::string& candidate) {
             Outcome outcome = run(candidate, Language::subset);
