@@ -109,4 +109,50 @@ TEST(GeneratedSubset, ExtendedAcceptsItAndKeepsWhatTheDefaultKeeps) {
     EXPECT_EQ(failing, 0u) << "of " << last << " generated programs";
 }
 
+// One small program for each way --extended used to fall short of the default, as the
+// generator first found them: each is read by both, and --extended cuts nothing the default
+// keeps.
+TEST(GeneratedSubset, ShrunkShortfallsStayMended) {
+    const char* const programs[] = {
+        // `unsigned` and then the type name
+        "unsigned T * x;\nstatic unsigned T & y;\nint main() { return x + y; }\n",
+        // a function-pointer form as the type, then a declarator
+        "int (*fp)(int) x;\nint (*fp)(int) * p;\ntypedef float (*tmp)() Handle;\n"
+        "int (*f)(bool t, char) process(const uint32_t p) { return p; }\n"
+        "size_t ( ) ( ) * i ( ) { }\nint main() { return x + *p + process(1) + i(); }\n",
+        "typedef unsigned Handle;\nbool ( ) ( Point ( & buf ) ( Point len ) ) Handle;\n"
+        "typedef unsigned size_t( ) ( inline ) size_t;\nint main() { return Handle; }\n",
+        // a type word and a parenthesis: a call in the subset
+        "int a, b, g;\nint main() { short ( a :: b ); int ( a , b ); float ( a ++ );"
+        " void ( g -> b ); }\n",
+        "int s;\nint main() { char (s); }\n",
+        "typedef int s;\nint p;\nint main() { s (p); }\n",
+        "int x;\nint main() { void ( main [ x ] ); }\n",
+        "int prev() { return 0; }\nint main() { int ( prev ( \"odd\" ) >= ) ; }\n",
+        "int a, b;\nint main() { int ( a b == 1 ); }\n",
+        // a name and a brace group: one expression in the subset
+        "int x, y, p, c;\nint main() { x { y + 1 } ; x { p . } ; x { while { , } } ;"
+        " x { } [ y ] ; do x { } ; while (y); if (c) x { } ; else y; }\n",
+        // a call-style initializer at file scope
+        "int x, y;\nint a [ 1 ] ( g ( x == y ) );\nint c, d ( g ( x [ 1 ] == y ) );\n"
+        "int e [ 1 ] ( ( x ; y ) );\nvoid q , z [ ] ( [ ( ) , ] );\nvoid w [ ] ( [ ( ) ) ;\n"
+        "int main() { return a[0] + c + d + e[0]; }\n",
+        // the parameters of a function-pointer parameter
+        "void f(int (*g)(struct S { int a : 3; } x));\nint main() { f(0); }\n",
+        // a function-pointer form declares no parameter in the subset
+        "int q;\nint main(int (*q)(int)) { return q; }\n",
+        "int g;\nint main() { return g; }\nchar ( g ) ( s ) ;\n",
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        Outcome by_subset = run(program, Language::subset);
+        ASSERT_EQ(by_subset.status, 0) << by_subset.error;
+        Outcome extended = run(program, Language::everyday);
+        ASSERT_EQ(extended.status, 0) << extended.error;
+        for (const std::string& wrong : cullsrc::testing::cut_but_kept(by_subset, extended)) {
+            ADD_FAILURE() << "--extended reports " << wrong << ", which the default keeps";
+        }
+    }
+}
+
 }  // namespace
