@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/cull.h"
+#include "test_support.h"
 
 namespace cullsrc::testing {
 
@@ -44,7 +45,24 @@ struct Outcome {
     std::string error;            // the last line printed, on failure
     std::set<std::string> kept;   // used variables, executed functions
     std::vector<Reported> reported;
+    std::vector<Reported> declared;  // every variable and function with its range (default only)
 };
+
+inline Place place_of(Position position) { return {position.line, position.column}; }
+
+// Every variable (parameters aside) and every function of a scope tree, with its range.
+inline void collect_declared(Scope& scope, std::vector<Reported>& declared) {
+    if (scope.name.length() > 0) {
+        declared.push_back({text_of(scope.name), place_of(scope.start), place_of(scope.end), true});
+    }
+    scope.variables.for_each([&](Variable* variable) {
+        if (!variable->parameter) {
+            declared.push_back({text_of(variable->name), place_of(variable->start),
+                                place_of(variable->end), false});
+        }
+    });
+    scope.children.for_each([&](Scope* child) { collect_declared(*child, declared); });
+}
 
 // "(L,C)"
 inline Place place_of(std::string_view text) {
@@ -96,32 +114,47 @@ inline Outcome run(std::string_view source, Language language) {
         }
     }
     if (outcome.status == 0) outcome.error.clear();
+    if (outcome.status == 0 && language == Language::subset) {
+        Parsed parsed = parse(source);
+        if (!parsed.failed) collect_declared(*parsed.global, outcome.declared);
+    }
     return outcome;
 }
 
 // Every declaration that --extended reports while the default keeps it, as "NAME at (L,C)".
 // The two languages may start a cut at different tokens (--extended may take a declaration
-// from its first token, the default from the declarator), so one declaration is recognised
-// by its name and an overlap of the two ranges.
+// from its first token, the default from the declarator), so declarations are matched by the
+// overlap of their ranges: a cut must not touch a declaration that the default keeps, one
+// that it neither reports nor holds in a function it reports.
 inline std::vector<std::string> cut_but_kept(const Outcome& subset, const Outcome& extended) {
-    std::vector<std::string> wrong;
-    for (const Reported& cut : extended.reported) {
-        bool same_cut = false;
-        // Names repeat: a declaration inside a function that the default reports dead is
-        // cut by the default too, whatever else of that name it keeps.
-        bool in_dead_function = false;
+    auto overlap = [](const Reported& a, const Reported& b) {
+        return a.start < b.end && b.start < a.end;
+    };
+    auto reported_by_subset = [&](const Reported& declaration) {
         for (const Reported& by_subset : subset.reported) {
-            if (by_subset.name == cut.name && cut.start < by_subset.end &&
-                by_subset.start < cut.end) {
-                same_cut = true;
+            if (by_subset.name == declaration.name && by_subset.start == declaration.start &&
+                by_subset.end == declaration.end) {
+                return true;
             }
-            if (by_subset.function && by_subset.start <= cut.start && cut.start < by_subset.end) {
-                in_dead_function = true;
+            // A declaration inside a function that the default reports dead goes with it.
+            if (by_subset.function && by_subset.start <= declaration.start &&
+                declaration.end <= by_subset.end) {
+                return true;
             }
         }
-        if (subset.kept.count(cut.name) > 0 && !same_cut && !in_dead_function) {
+        return false;
+    };
+    std::vector<std::string> wrong;
+    for (const Reported& cut : extended.reported) {
+        for (const Reported& declaration : subset.declared) {
+            if (declaration.name != cut.name || !overlap(cut, declaration)) continue;
+            // A variable cut inside a function that bears its name leaves the function.
+            bool inside = declaration.function && !cut.function &&
+                          declaration.start <= cut.start && cut.end <= declaration.end;
+            if (inside || reported_by_subset(declaration)) continue;
             wrong.push_back(cut.name + " at (" + std::to_string(cut.start.first) + "," +
                             std::to_string(cut.start.second) + ")");
+            break;
         }
     }
     return wrong;
