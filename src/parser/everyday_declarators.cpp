@@ -68,14 +68,16 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         match(LPAR);
         Position inner = token_start();
         bool bare_name = current_token() == IDENT;
+        bool reference = current_token() == AND;
         if (parse_c_nested_declarator(declarator)) {
             declarator.parenthesised = true;
             bare_name = bare_name && previous_start() == inner;
             if (current_token() != RPAR) give_up_declarator(declarator);
             match(RPAR);
             declarator.group_only = current_token() == SEMICOLON;
-            // (f)(int) declares a function, as f(int) does: a prototype, no variable.
-            if (bare_name && current_token() == LPAR) declarator.callable = true;
+            // (f)(int) declares a function, as f(int) does: a prototype, no variable; so
+            // does the subset's reference form (&f)(int), which C does not have.
+            if ((bare_name || reference) && current_token() == LPAR) declarator.callable = true;
             parse_c_declarator_suffixes(declarator, false);
         } else {
             // An abstract declarator that begins with its parameter list: int (int).
