@@ -31,6 +31,11 @@ constexpr OptionRow option_table[] = {
          line.request = Request::version;
          return true;
      }},
+    {"--lsp", "", "serve the Language Server Protocol on standard input and output",
+     [](CommandLine& line, std::string_view) {
+         line.request = Request::lsp;
+         return true;
+     }},
     {"--extended", "", "read everyday C, beyond the documented subset",
      [](CommandLine& line, std::string_view) {
          line.options.language = Language::everyday;

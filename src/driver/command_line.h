@@ -12,7 +12,7 @@ namespace cullsrc {
 // Printed after a command-line error and when operands are missing.
 inline constexpr std::string_view usage_line = "Usage: cullsrc input.cpp output.cpp\n";
 
-enum class Request { run, help, version };
+enum class Request { run, help, version, lsp };
 
 struct CommandLine {
     Options options;

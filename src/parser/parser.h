@@ -65,6 +65,10 @@ private:
         String name;              // empty for an abstract declarator
         Scope* function = nullptr;  // the function that this declarator opened
         bool callable = false;      // a name followed directly by a parenthesised list
+        bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
+        bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool suffix_after_list = false;  // a suffix follows the function's own list
+        std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -107,6 +111,10 @@ private:
     void parse_c_direct_declarator(CDeclarator& declarator);
     bool parse_c_nested_declarator(CDeclarator& declarator);
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
+    void parse_c_array_bound(Scope& uses);
+    void give_up_declarator(CDeclarator& declarator);
+    void record_declarator_name(const CDeclarator& declarator, Scope& uses);
+    bool type_goes_on(const CDeclarator& declarator);
     void parse_c_parameter_list(Scope* parameters, Scope& uses);
     void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
@@ -178,6 +186,8 @@ private:
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
+    void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
+    void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.

@@ -7,6 +7,7 @@
 
 #include "driver/command_line.h"
 #include "driver/run.h"
+#include "lsp/stdio.h"
 #include "support/text_sink.h"
 #include "version.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         status = 1;
     } else if (line.request == cullsrc::Request::help) {
         console.write(cullsrc::help_text());
+    } else if (line.request == cullsrc::Request::lsp) {
+        status = cullsrc::lsp::serve(0, 1);
     } else if (line.request == cullsrc::Request::version) {
         console.write("cullsrc " + std::string(cullsrc::version) + "\n");
     } else {
