@@ -8,7 +8,7 @@
 
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
@@ -66,9 +66,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     // A declarator followed by a name was part of the type: a macro with arguments
     // (TAILQ_HEAD(, entry) head;), whose function scope, if it opened one, goes again.
-    while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none &&
-           (declarator->function != nullptr || declarator->name.length() == 0) &&
-           typedef_names_.find(current_lexeme()) == typedef_names_.end()) {
+    while (type_goes_on(*declarator)) {
         if (declarator->function != nullptr) scope.discard_last_child();
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
@@ -93,6 +91,21 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
     match(SEMICOLON);
     finish_declaration();
+}
+
+// Whether what follows a declarator at file scope shows it was part of the type: a name after
+// a macro with arguments (also in a typedef) or after a function-pointer form (the subset's
+// int (*f)(int) x;), or a `*` or `&`, which no complete declarator takes (unsigned T *p;).
+bool Parser::type_goes_on(const CDeclarator& declarator) {
+    if (current_token() == ASTERISK || current_token() == AND) return true;
+    if (current_token() != IDENT || c_word(current_lexeme()) != CWord::none) return false;
+    // After a function's own list, its last suffix, a typedef name begins an old-style
+    // parameter declaration.
+    if (declarator.function != nullptr && !declarator.suffix_after_list) {
+        return typedef_names_.find(current_lexeme()) == typedef_names_.end();
+    }
+    return declarator.function != nullptr || declarator.parenthesised || declarator.callable ||
+           declarator.name.length() == 0;
 }
 
 // c_function_definition = c_parameter_declaration* block

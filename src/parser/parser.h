@@ -9,7 +9,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "analysis/report.h"
 #include "lexer/lexer.h"
 #include "parser/declaration_recorder.h"
 #include "scope/scope.h"
@@ -19,7 +18,6 @@
 namespace cullsrc {
 
 class ReportSink;
-class TextSink;
 
 // Asks for a Parser that has not read its first token yet.
 struct PrimeLater {};
@@ -32,20 +30,10 @@ public:
            Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
-    // The same with the default text report written to `console`.
-    Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::subset);
     ~Parser();
-
-    // The whole run over the input: parse, mark, report (cutting each unused range with
-    // `fill`), write the kept lines. Returns how many unused declarations were reported.
-    std::int64_t process(TextSink& output, char fill = FILL_BYTE);
 
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
-
-    // What the report of the extended language needs from the reading.
-    ReportRules report_rules();
 
     // What everyday C read in the #define bodies; null for the subset.
     const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
@@ -54,8 +42,8 @@ public:
     const std::vector<String>& entry_names() const { return entry_names_; }
 
 private:
-    Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-           LexerLimits limits, Language language, bool prime_now);
+    Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+           bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 
@@ -78,6 +66,10 @@ private:
         String name;              // empty for an abstract declarator
         Scope* function = nullptr;  // the function that this declarator opened
         bool callable = false;      // a name followed directly by a parenthesised list
+        bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
+        bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool suffix_after_list = false;  // a suffix follows the function's own list
+        std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
     };
     // A declarator once read: its name and the ranges its cut may take.
@@ -121,6 +113,10 @@ private:
     void parse_c_direct_declarator(CDeclarator& declarator);
     bool parse_c_nested_declarator(CDeclarator& declarator);
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
+    void parse_c_array_bound(Scope& uses);
+    void give_up_declarator(CDeclarator& declarator);
+    void record_declarator_name(const CDeclarator& declarator, Scope& uses);
+    bool type_goes_on(const CDeclarator& declarator);
     void parse_c_parameter_list(Scope* parameters, Scope& uses);
     void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
@@ -222,10 +218,11 @@ private:
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
+    void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
+    void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
-    std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
 
     // Everyday C's reader of directives and consumed tokens; none for the subset.
