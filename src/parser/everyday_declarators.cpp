@@ -61,6 +61,7 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
             match(IDENT);
             declarator.name = previous_lexeme();
         }
+        parse_cpp_declarator_name(declarator);
         parse_c_declarator_suffixes(declarator, true);
         return;
     }
@@ -344,6 +345,7 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     } else {
         declare_variable(scope, name, declared.start, declared.end, declared.own_start,
                          declared.next_start);
+        note_cpp_construction(scope, specifiers);
     }
 }
 

@@ -38,6 +38,7 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::tagged:
             return parse_c_local_declaration(scope, {});
         case CWord::none:
+            if (parse_cpp_statement(scope)) return;
             break;
         }
         match(IDENT);
@@ -62,6 +63,7 @@ void Parser::parse_c_statement(Scope& scope) {
         return parse_c_do_statement(scope);
     case IF:
         match(IF);
+        if (current_token() == IDENT && current_lexeme() == "constexpr") match(IDENT);
         parse_c_condition(scope);
         parse_statement(scope);
         if (current_token() == ELSE) {
@@ -97,6 +99,8 @@ void Parser::parse_c_statement(Scope& scope) {
     case TILDE:
     case INCREMENT:
     case DECREMENT:
+    case LBRACKET:     // C++: a lambda called at once, an attribute
+    case DOUBLECOLON:  // C++: ::f();
         return parse_expression_statement(scope);
     default:
         syntax_error(fixed_text::expected_statement);
@@ -250,19 +254,31 @@ void Parser::parse_expression_statement(Scope& scope) {
     match(SEMICOLON);
 }
 
-// c_condition = LPAR c_expression RPAR
+// c_condition = LPAR [c_expression SEMICOLON] c_expression RPAR
+// C++ adds an init-statement before the condition: if (auto it = m.find(k); it != m.end()).
 void Parser::parse_c_condition(Scope& scope) {
     match(LPAR);
     scan_c_expression(scope);
+    if (current_token() == SEMICOLON) {
+        match(SEMICOLON);
+        scan_c_expression(scope);
+    }
     match(RPAR);
 }
 
-// c_for = FOR LPAR c_expression SEMICOLON c_expression SEMICOLON c_expression RPAR c_statement
+// c_for = FOR LPAR c_expression (SEMICOLON c_expression SEMICOLON c_expression | COLON
+//         c_expression) RPAR c_statement
 // A declaration in the first clause is scanned as the subset scans it: all its names are uses.
 void Parser::parse_c_for_statement(Scope& scope) {
     match(FOR);
     match(LPAR);
     scan_c_expression(scope);
+    if (current_token() == COLON) {  // C++'s range-for: for (auto& x : v)
+        match(COLON);
+        scan_c_expression(scope);
+        match(RPAR);
+        return parse_statement(scope);
+    }
     match(SEMICOLON);
     scan_c_expression(scope);
     match(SEMICOLON);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
@@ -20,8 +21,10 @@ void Parser::parse_c_translation_unit(Scope& scope) {
             break;
         case EOI:
             add_macro_uses(scope);
+            finish_cpp();
             return;
         default:
+            if (parse_cpp_external_declaration(scope)) break;
             if (current_token() != IDENT && !is_declaration_start(current_token())) {
                 syntax_error(fixed_text::expected_in_translation_unit);
             }
@@ -42,7 +45,9 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
         return parse_static_assert(scope);
     }
-    Position declaration_start = token_start();
+    // A template header or attribute list already read begins the declaration.
+    Position declaration_start =
+        cpp_declaration_start_.is_set() ? std::exchange(cpp_declaration_start_, {}) : token_start();
     DeclarationRecord record(*this, scope, declaration_start);
     entry_attribute_ = false;
     CSpecifiers specifiers;
@@ -66,6 +71,10 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
         parse_c_declarator(*declarator);
+    }
+    if (declarator->function != nullptr && cpp_mode()) {
+        parse_cpp_function_tail(*declarator->function);
+        keep_cpp_member(scope, *declarator);
     }
     if (declarator->function != nullptr) {
         switch (current_token()) {
