@@ -70,6 +70,9 @@ std::string Lexer::plain_lexical_message(std::string_view message) const {
 Position Lexer::lexical_fault_place(std::string_view message) const {
     bool open_token = token_ == COMMENT || token_ == STRING || token_ == CHAR;
     if (message == fixed_text::unexpected_eof && open_token) return token_position_;
+    // Input that stops short is a fault after the last token, not past the end of the file.
+    bool stops_short = message == fixed_text::unexpected_eof || message == fixed_text::unexpected_eoi;
+    if (stops_short && consumed_end_.is_set()) return consumed_end_;
     if (message == fixed_text::unexpected_character) return char_position_;
     return position_;
 }
@@ -99,7 +102,8 @@ void Lexer::unexpected_token(TokenKind kind) const {
 void Lexer::match(TokenKind kind) {
     if (kind != token_) unexpected_token(kind);
     std::swap(consumed_lexeme_, lexeme_);
-    consumed_end_ = token_end_;
+    // The end of input is no token: faults found past it are placed after the last real one.
+    if (kind != EOI) consumed_end_ = token_end_;
     consumed_start_ = token_position_;
     lexeme_->clear();
     advance();

@@ -262,8 +262,11 @@ GCC_ERRORS = [
     ("an unterminated string", b"int main() { char *s = \"abc;\n", [],
      b"e.c:1:24: error: missing terminating \" character\n"),
     ("no note when the input is read with --extended",
-     b"template <class T> T f();\nint main() { return 0; }\n", ["--extended"],
-     b"e.c:1:9: error: expected ',' or ';' before '<'\n"),
+     b"int main() { return 0 }\n", ["--extended"],
+     b"e.c:1:22: error: expected ';' before '}'\n"),
+    ("input that stops short: the error sits after its last token",
+     b"int x = 1\nint main() { return x; }\n", ["--extended"],
+     b"e.c:2:25: error: unexpected end of input\n"),
 ]
 
 
