@@ -31,6 +31,11 @@ constexpr OptionRow option_table[] = {
          line.request = Request::version;
          return true;
      }},
+    {"--lsp", "", "serve the Language Server Protocol on standard input and output",
+     [](CommandLine& line, std::string_view) {
+         line.request = Request::lsp;
+         return true;
+     }},
     {"--extended", "", "read everyday C, beyond the documented subset",
      [](CommandLine& line, std::string_view) {
          line.options.language = Language::everyday;
@@ -39,13 +44,22 @@ constexpr OptionRow option_table[] = {
     {"--report", "FORMAT", "how to report what was found (FORMAT below; default text)",
      [](CommandLine& line, std::string_view value) {
          const ReportFormat* format = find_report_format(value);
-         if (format != nullptr) line.options.report = format->name;
-         return format != nullptr;
+         if (format == nullptr) return false;
+         line.options.report = format->name;
+         line.report_chosen = true;
+         line.machine_output = line.machine_output || format->output_optional;
+         return true;
      }},
     {"--why", "NAME", "only print the shortest chain of calls from main that keeps NAME",
      [](CommandLine& line, std::string_view value) {
          line.options.why = value;
+         line.machine_output = true;
          return !value.empty();
+     }},
+    {"--warnings", "", "with --report=gcc: also note each name that matches no declaration",
+     [](CommandLine& line, std::string_view) {
+         line.options.warnings = true;
+         return true;
      }},
     {"--fill", "fe|space", "what to write over each cut byte: 0xFE (default) or a space",
      [](CommandLine& line, std::string_view value) {
@@ -112,20 +126,22 @@ void parse_option(std::string_view word, CommandLine& line) {
     std::string_view name = word.substr(0, word.find('='));
     bool has_value = name.size() < word.size();
     std::string_view value = has_value ? word.substr(name.size() + 1) : std::string_view();
+    std::string error;
+    const OptionRow* found = nullptr;
     for (const OptionRow& row : option_table) {
-        if (row.name != name) continue;
-        bool takes_value = !row.value.empty();
-        if (takes_value && !has_value) {
-            line.error = "cullsrc: option '" + std::string(name) + "' needs a value";
-        } else if (!takes_value && has_value) {
-            line.error = "cullsrc: option '" + std::string(name) + "' takes no value";
-        } else if (!row.apply(line, value)) {
-            line.error = "cullsrc: invalid value '" + std::string(value) + "' for '" +
-                         std::string(name) + "'";
-        }
-        return;
+        if (row.name == name) found = &row;
     }
-    line.error = "cullsrc: unknown option '" + std::string(word) + "'";
+    if (found == nullptr) {
+        error = "cullsrc: unknown option '" + std::string(word) + "'";
+    } else if (!found->value.empty() && !has_value) {
+        error = "cullsrc: option '" + std::string(name) + "' needs a value";
+    } else if (found->value.empty() && has_value) {
+        error = "cullsrc: option '" + std::string(name) + "' takes no value";
+    } else if (!found->apply(line, value)) {
+        error = "cullsrc: invalid value '" + std::string(value) + "' for '" + std::string(name) +
+                "'";
+    }
+    if (line.error.empty()) line.error = std::move(error);
 }
 
 }  // namespace
@@ -135,15 +151,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     line.inputs_only = wants_inputs_only(argc, argv);
     bool options_ended = false;
     int i = 1;
-    for (; i < argc && (line.inputs_only || line.operands.size() < 2) && line.error.empty(); ++i) {
+    for (; i < argc && (line.inputs_only || line.operands.size() < 2); ++i) {
         std::string_view word = argv[i];
         if (!options_ended && word == "--") {
             options_ended = true;
+        } else if (!options_ended && word == "-h") {
+            parse_option("--help", line);
         } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "--") {
             parse_option(word, line);
         } else if (!options_ended && word == "-o") {
             if (i + 1 == argc || std::string_view(argv[i + 1]).empty()) {
-                line.error = "cullsrc: option '-o' needs a value";
+                if (line.error.empty()) line.error = "cullsrc: option '-o' needs a value";
             } else {
                 line.output_file = argv[++i];
             }
@@ -153,6 +171,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
     if (line.error.empty()) {
         for (; i < argc; ++i) line.ignored.emplace_back(argv[i]);
+    }
+    if (line.error.empty() && line.report_chosen && !line.options.why.empty()) {
+        line.error = "cullsrc: --why cannot be combined with --report";
     }
     if (line.error.empty() && !line.inputs_only &&
         (!line.output_file.empty() || !line.out_dir.empty() || !line.compile_commands.empty())) {
@@ -189,6 +210,7 @@ std::string help_text() {
         if (!row.value.empty()) left.append("=").append(row.value);
         add_line(left, row.help);
     }
+    add_line("-h", "the same as --help");
     add_line("-o FILE", "write the copy of the one input to FILE (formats other than text)");
     add_line("--", "end the options: every word after it is an operand");
 

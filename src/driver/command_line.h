@@ -12,7 +12,7 @@ namespace cullsrc {
 // Printed after a command-line error and when operands are missing.
 inline constexpr std::string_view usage_line = "Usage: cullsrc input.cpp output.cpp\n";
 
-enum class Request { run, help, version };
+enum class Request { run, help, version, lsp };
 
 struct CommandLine {
     Options options;
@@ -29,17 +29,27 @@ struct CommandLine {
     // Empty when the command line was understood; otherwise the one line to print before
     // the usage line.
     std::string error;
+    // A machine-read format or --why was asked for: its standard output must hold nothing
+    // but that output, so the command line's own messages go to standard error.
+    bool machine_output = false;
+    // --report was given: --why prints no report, so asking for both is a mistake.
+    bool report_chosen = false;
 };
 
 // Options are `--name` or `--name=value` words (and `-o FILE`) before or between the
-// operands; `--` ends them. Under the default text report reading stops once two operands are
-// found: what follows them is ignored (and listed in `ignored`). Under the other formats every
-// operand is an input.
+// operands; `--` ends them; `-h` is `--help`. Under the default text report reading stops once
+// two operands are found: what follows them is ignored (and listed in `ignored`). Under the
+// other formats every operand is an input. After a mistake the options are still read, only to
+// learn where messages go; the first mistake is the one reported.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // True when there are as many operands as the chosen report format needs: the input and the
 // output under the text report, at least one input (or a compile database) under the others.
 bool has_operands(const CommandLine& line);
+
+// The line printed on standard error when the default report's output operand is missing.
+inline constexpr std::string_view missing_output_line =
+    "cullsrc: missing the output file (or choose --report=gcc|sarif|html to only check)\n";
 
 // What --help prints: the usage and one line per option.
 std::string help_text();

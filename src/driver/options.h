@@ -21,6 +21,8 @@ struct Options {
     char fill = FILL_BYTE;
     // The exit status of a run that completed and reported something unused; 0 leaves it 0.
     int error_exitcode = 0;
+    // The machine-read formats list the names that match no declaration only when asked.
+    bool warnings = false;
     // When set, the run only tells what keeps this function or global variable alive.
     std::string why;
     // Starts besides main: functions or variables named from outside the program.

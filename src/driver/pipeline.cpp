@@ -1,6 +1,8 @@
 #include "driver/pipeline.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 #include "analysis/marking.h"
 #include "analysis/unused.h"
@@ -30,6 +32,48 @@ CutRules cut_rules(Parser& parser) {
     return rules;
 }
 
+namespace {
+
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t source_bytes(LineBuffer& buffer) {
+    const StringList& lines = buffer.lines();
+    std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
+    std::size_t index = 0;
+    lines.for_each([&](const String& line) {
+        bytes += line.length() + (buffer.ended_by_crlf(index++) ? 1 : 0);
+    });
+    return bytes;
+}
+
+// Hears nothing: a reading that only asks whether the input parses.
+class Unheard : public ReportSink {
+public:
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    void failed(const Failure&, const StringList*) override {}
+};
+
+}  // namespace
+
+bool parses_whole(Source& input, const LexerLimits& limits, Language language) {
+    Unheard nobody;
+    bool whole = false;
+    try {
+        with_stack_room([&] {
+            Parser parser(input, nobody, limits, language);
+            auto global = std::make_unique<Scope>(nullptr);
+            RegionOpen parsing;
+            parser.parse_translation_unit(*global);
+            whole = true;
+        });
+    } catch (const Failure&) {
+    } catch (const InputTooLarge&) {
+    } catch (const ReadFailure&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return whole;
+}
+
 std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill) {
     std::int64_t reported = 0;
     // The whole run goes on a stack segment whose size is known, so that deep input can
@@ -44,6 +88,7 @@ std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char 
         mark_from_main(*global, report, parser.language(), parser.macro_uses(),
                        parser.entry_names());
         StringList& lines = parser.line_buffer().lines();
+        report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(*global, lines);
         reported = report_unused(*global, lines, report, fill, cut_rules(parser));
         write_lines(parser.line_buffer(), output);

@@ -199,15 +199,19 @@ std::optional<std::string> check_places(const CommandLine& line,
 // run ended early; the answer comes from the whole program.
 class RecordingReport : public ReportSink {
 public:
-    explicit RecordingReport(TextSink& console) : console_(console) {}
+    RecordingReport(TextSink& console, TextSink& errors) : console_(console), errors_(errors) {}
     CallRecord* call_record() override { return &calls_; }
     void unresolved(std::string_view, std::string_view) override {}
     void unused(const Finding&) override {}
-    void failed(const Failure& failure, const StringList*) override { console_.write(failure.text); }
+    // The answer is one line: a file problem is not one, and goes to the error stream.
+    void failed(const Failure& failure, const StringList*) override {
+        (failure.line < 0 ? errors_ : console_).write(failure.text);
+    }
     const CallRecord& calls() const { return calls_; }
 
 private:
     TextSink& console_;
+    TextSink& errors_;
     CallRecord calls_;
 };
 
@@ -232,8 +236,8 @@ private:
 
 class Program {
 public:
-    Program(const CommandLine& line, TextSink& console)
-        : line_(line), console_(console), why_(!line.options.why.empty()) {
+    Program(const CommandLine& line, TextSink& console, TextSink& errors)
+        : line_(line), console_(console), errors_(errors), why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
     }
     ~Program() {
@@ -257,6 +261,8 @@ private:
     void find_includes(std::size_t index);
     std::optional<std::string> place_copies();
     void parse(std::size_t index);
+    bool extended_reads(const Failure& failure, const ReportSink& report,
+                        const std::string& path) const;
     void link();
     void mark();
     void mark_starts(Unit& unit, std::size_t index);
@@ -270,11 +276,12 @@ private:
 
     const CommandLine& line_;
     TextSink& console_;
+    TextSink& errors_;
     const ReportFormat* format_ = nullptr;
     // Declared before the files, whose lines and names may come from it.
     Region region_;
     RegionInUse region_in_use_{region_};
-    SarifLog sarif_{console_};
+    SarifLog sarif_{console_, errors_};
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
@@ -302,12 +309,13 @@ std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     // One HTML page shows one file: a header that the operand includes is read for what it
     // defines and uses, and only a failure to read it is told.
     if (format_->name == "html" && operand_units_ > 0 && units_.size() > operand_units_) {
-        return std::make_unique<RecordingReport>(console_);
+        return std::make_unique<RecordingReport>(console_, errors_);
     }
-    if (why_) return std::make_unique<RecordingReport>(console_);
+    if (why_) return std::make_unique<RecordingReport>(console_, errors_);
     // The files of one program make one SARIF log.
-    if (format_->name == "sarif") return std::make_unique<SarifReport>(console_, path, &sarif_);
-    return format_->make(ReportContext{console_, path});
+    ReportContext context{console_, path, errors_, line_.options.warnings};
+    if (format_->name == "sarif") return std::make_unique<SarifReport>(context, &sarif_);
+    return format_->make(context);
 }
 
 // A problem with the command line's files: told through a report on the first operand, so
@@ -461,6 +469,22 @@ std::optional<std::string> Program::place_copies() {
     return std::nullopt;
 }
 
+// Whether --extended reads the whole file that the default language refused, for the formats
+// that tell of it: one more reading of the file.
+bool Program::extended_reads(const Failure& failure, const ReportSink& report,
+                             const std::string& path) const {
+    if (failure.line < 0 || line_.options.language != Language::subset ||
+        !report.tells_extended_reads()) {
+        return false;
+    }
+    File input(std::fopen(path.c_str(), "r"));
+    if (!input) return false;
+    Source source(input.get());
+    LexerLimits limits = line_.options.limits;
+    limits.line_splices = true;
+    return parses_whole(source, limits, Language::everyday);
+}
+
 void Program::parse(std::size_t index) {
     Unit& unit = *units_[index];
     unit.report = make_report(unit.path);
@@ -492,7 +516,9 @@ void Program::parse(std::size_t index) {
         if (unit.parser && failure.line >= 0) {
             unit.parser->line_buffer().add_line(unit.source->take_line(false));
         }
-        unit.report->failed(failure, lines_read());
+        Failure told = failure;
+        told.extended_reads = extended_reads(told, *unit.report, unit.path);
+        unit.report->failed(told, lines_read());
     } catch (const InputTooLarge&) {
         unit.report->failed(file_failure("input too large:", unit.path, 0), lines_read());
     } catch (const ReadFailure& failure) {
@@ -554,10 +580,18 @@ bool keep_comment(const StringList& lines, Position start) {
            text.find("// cullsrc: keep") != std::string_view::npos;
 }
 
+// A function main starts the run; a variable of that name does not, as in one file.
+bool defines_main(const Scope& global) {
+    bool found = false;
+    const_cast<Scope&>(global).children.for_each(
+        [&](Scope* function) { found = found || function->name.view() == "main"; });
+    return found;
+}
+
 void Program::mark_starts(Unit& unit, std::size_t index) {
     (void)index;
     Marking& marking = *unit.marking;
-    if (marking.defines("main")) marking.mark_definitions("main");
+    if (defines_main(*unit.global)) marking.resolve_function(*unit.global, String("main"));
     for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
     for (const String& name : unit.parser->entry_names()) marking.mark_entry(name.view());
     const StringList& lines = unit.parser->line_buffer().lines();
@@ -587,7 +621,7 @@ void Program::mark() {
                                                  unit.parser->macro_uses(), unit.others.get());
     }
     bool has_main = false;
-    for (const auto& unit : units_) has_main = has_main || unit->marking->defines("main");
+    for (const auto& unit : units_) has_main = has_main || defines_main(*unit->global);
     // Without any main nor any other start named, the first file says so, as one file does.
     if (!has_main && !line_.options.library && line_.options.roots.empty()) {
         String main_name("main");
@@ -691,7 +725,7 @@ void Program::explain_why() {
         Unit& unit = *units_.front();
         auto& record = const_cast<CallRecord&>(static_cast<RecordingReport&>(*unit.report).calls());
         record.settle(*unit.global);
-        console_.write(why_line(cullsrc::explain_why(*unit.global, record, wanted), wanted));
+        console_.write(why_lines(cullsrc::explain_why(*unit.global, record, wanted), wanted));
         return;
     }
     // FILE:NAME picks the definitions of one file.
@@ -816,8 +850,8 @@ void Program::explain_why() {
 
 }  // namespace
 
-int run_program(const CommandLine& line, TextSink& console) {
-    Program program(line, console);
+int run_program(const CommandLine& line, TextSink& console, TextSink& errors) {
+    Program program(line, console, errors);
     return program.run();
 }
 

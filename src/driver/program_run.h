@@ -9,7 +9,8 @@ namespace cullsrc {
 class TextSink;
 
 // Reads every input of `line` (files, directories, a compile database) as one program,
-// reports on `console` in the chosen format and writes the copies. Returns the exit status.
-int run_program(const CommandLine& line, TextSink& console);
+// reports on `console` in the chosen format (file problems on `errors`) and writes the copies.
+// Returns the exit status.
+int run_program(const CommandLine& line, TextSink& console, TextSink& errors);
 
 }  // namespace cullsrc

@@ -38,6 +38,7 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::tagged:
             return parse_c_local_declaration(scope, {});
         case CWord::none:
+            if (parse_cpp_statement(scope)) return;
             break;
         }
         match(IDENT);
@@ -62,6 +63,7 @@ void Parser::parse_c_statement(Scope& scope) {
         return parse_c_do_statement(scope);
     case IF:
         match(IF);
+        if (current_token() == IDENT && current_lexeme() == "constexpr") match(IDENT);
         parse_c_condition(scope);
         parse_statement(scope);
         if (current_token() == ELSE) {
@@ -97,6 +99,8 @@ void Parser::parse_c_statement(Scope& scope) {
     case TILDE:
     case INCREMENT:
     case DECREMENT:
+    case LBRACKET:     // C++: a lambda called at once, an attribute
+    case DOUBLECOLON:  // C++: ::f();
         return parse_expression_statement(scope);
     default:
         syntax_error(fixed_text::expected_statement);
@@ -108,7 +112,7 @@ void Parser::parse_c_statement(Scope& scope) {
 //                  | c_pointer_statement | c_call_statement
 //                  | assignment_operator c_expression SEMICOLON
 //                  | DOT IDENT c_name_statement
-//                  | block                                   (after a statement-like macro)
+//                  | c_macro_block                           (after a statement-like macro)
 //                  | c_expression SEMICOLON
 // Entered after the leading IDENT. The leading name is recorded as a use wherever it is not
 // the type of a declaration.
@@ -151,7 +155,7 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name) {
             break;
         case BEGIN:
             scope.add_reference(name);
-            return parse_block(scope);
+            return parse_c_macro_block(scope);
         default:
             scope.add_reference(name);
             scan_c_expression(scope);
@@ -167,6 +171,20 @@ Parser::CSpecifiers Parser::named_type(const String& name) {
     specifiers.parts = 1;
     specifiers.plain_type = name;
     return specifiers;
+}
+
+// c_macro_block = BEGIN token* END [c_expression] [SEMICOLON]
+// The subset reads `x { y + 1 } ;` as one expression, braces and all, so the braces after a
+// name are read as it reads them, whatever they hold (statements, case labels, a bare
+// expression): every name in them is a use. What follows, up to the SEMICOLON, belongs to
+// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first.
+void Parser::parse_c_macro_block(Scope& scope) {
+    match(BEGIN);
+    scan_balanced_rest(BEGIN, END, scope);
+    match(END);
+    if (current_token() == END) return;
+    scan_c_expression(scope);
+    if (current_token() != END) match(SEMICOLON);
 }
 
 // c_pointer_statement = (ASTERISK | AND | CONST)+ IDENT c_declarator_suffix* c_declarators
@@ -238,19 +256,31 @@ void Parser::parse_expression_statement(Scope& scope) {
     match(SEMICOLON);
 }
 
-// c_condition = LPAR c_expression RPAR
+// c_condition = LPAR [c_expression SEMICOLON] c_expression RPAR
+// C++ adds an init-statement before the condition: if (auto it = m.find(k); it != m.end()).
 void Parser::parse_c_condition(Scope& scope) {
     match(LPAR);
     scan_c_expression(scope);
+    if (current_token() == SEMICOLON) {
+        match(SEMICOLON);
+        scan_c_expression(scope);
+    }
     match(RPAR);
 }
 
-// c_for = FOR LPAR c_expression SEMICOLON c_expression SEMICOLON c_expression RPAR c_statement
+// c_for = FOR LPAR c_expression (SEMICOLON c_expression SEMICOLON c_expression | COLON
+//         c_expression) RPAR c_statement
 // A declaration in the first clause is scanned as the subset scans it: all its names are uses.
 void Parser::parse_c_for_statement(Scope& scope) {
     match(FOR);
     match(LPAR);
     scan_c_expression(scope);
+    if (current_token() == COLON) {  // C++'s range-for: for (auto& x : v)
+        match(COLON);
+        scan_c_expression(scope);
+        match(RPAR);
+        return parse_statement(scope);
+    }
     match(SEMICOLON);
     scan_c_expression(scope);
     match(SEMICOLON);
@@ -317,9 +347,18 @@ void Parser::parse_c_local_declaration(Scope& scope, CSpecifiers specifiers) {
     begin_declarator(scope);
     Position start = token_start();
     if (current_token() != SEMICOLON) {
+        // One word and a parenthesised name (char (s);, T (x);) is a call in the subset.
+        bool call_like = specifiers.parts == 1 && current_token() == LPAR;
         CDeclarator declarator{scope, CPlace::local, nullptr, start, {}};
         parse_c_declarator(declarator);
-        parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
+        if (call_like && declarator.group_only && current_token() == SEMICOLON) {
+            // Read as that call, the name is a use and nothing is declared: the outer
+            // declaration it would hide stays.
+            for (String& passed : declarator.passed_names) scope.add_reference(std::move(passed));
+            record_declarator_name(declarator, scope);
+        } else {
+            parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
+        }
     }
     match(SEMICOLON);
     finish_declaration();
@@ -331,6 +370,23 @@ void Parser::scan_c_expression(Scope& scope) {
     while (current_token() == COMMA) {
         match(COMMA);
         scan_expression(scope);
+    }
+}
+
+// The rest of a bracketed run, up to the `close` that ends it (left current), whatever the
+// run holds; every name in it is a use, as in the subset's reading of such a run.
+void Parser::scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses) {
+    for (std::int64_t depth = 0;;) {
+        TokenKind kind = current_token();
+        if (kind == close && depth == 0) return;
+        if (kind == IDENT) {
+            match(IDENT);
+            record_use(uses, previous_lexeme());
+            continue;
+        }
+        if (kind == open) ++depth;
+        if (kind == close) --depth;
+        match(kind);
     }
 }
 

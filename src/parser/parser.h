@@ -56,6 +56,7 @@ private:
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was
+        bool may_construct = false;  // C++: a type that may have a constructor or destructor
     };
     // Where a declarator stands decides what a parenthesised suffix is.
     enum class CPlace { global, local, parameter };
@@ -67,6 +68,11 @@ private:
         String name;              // empty for an abstract declarator
         Scope* function = nullptr;  // the function that this declarator opened
         bool callable = false;      // a name followed directly by a parenthesised list
+        bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
+        bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool suffix_after_list = false;  // a suffix follows the function's own list
+        std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
+        bool member = false;  // C++: a qualified name or an operator, which no call site names alone
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -109,6 +115,10 @@ private:
     void parse_c_direct_declarator(CDeclarator& declarator);
     bool parse_c_nested_declarator(CDeclarator& declarator);
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
+    void parse_c_array_bound(Scope& uses);
+    void give_up_declarator(CDeclarator& declarator);
+    void record_declarator_name(const CDeclarator& declarator, Scope& uses);
+    bool type_goes_on(const CDeclarator& declarator);
     void parse_c_parameter_list(Scope* parameters, Scope& uses);
     void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
@@ -117,6 +127,36 @@ private:
     void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                    const CDeclared& declared);
     void close_c_prototype(CDeclarator& declarator);
+
+    // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
+    bool parse_cpp_external_declaration(Scope& scope);
+    void parse_cpp_namespace(Scope& scope);
+    void parse_cpp_declaration_sequence(Scope& scope);
+    void parse_cpp_using(Scope& scope);
+    void parse_cpp_template(Scope& scope);
+    void parse_cpp_attributes(Scope& uses);
+    bool cpp_mode() const;
+    void finish_cpp();
+
+    // everyday_cpp_classes.cpp: class heads and bodies, members defined out of line.
+    void parse_cpp_class_head(Scope& uses);
+    void parse_cpp_base_clause(Scope& uses);
+    void scan_cpp_class_body(Scope& uses);
+    void parse_cpp_function_tail(Scope& uses);
+    void parse_cpp_member_initializers(Scope& uses);
+    void keep_cpp_member(Scope& scope, const CDeclarator& declarator);
+    void note_cpp_construction(Scope& scope, const CSpecifiers& specifiers);
+
+    // everyday_cpp_names.cpp: qualified names, template arguments, C++ specifiers.
+    bool parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers);
+    void parse_cpp_type_tail(Scope& uses);
+    void scan_cpp_angle_group(Scope& uses);
+    void parse_cpp_declarator_name(CDeclarator& declarator);
+    void parse_cpp_operator_name();
+
+    // everyday_cpp_statements.cpp
+    bool parse_cpp_statement(Scope& scope);
+    void parse_cpp_skip_to_semicolon(Scope& uses);
 
     // What a declaration records for its cuts goes through the recorder.
     class DeclarationRecord;
@@ -180,6 +220,8 @@ private:
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
+    void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
+    void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
@@ -207,6 +249,12 @@ private:
     // extern "C" { blocks open at file scope: their END closes nothing else.
     std::int32_t linkage_blocks_ = 0;
     bool entry_attribute_ = false;
+    // Everyday C++: where a template header began the declaration being read; whether C++
+    // syntax was seen; the variables whose type may construct, made effectful at the end
+    // when the input turns out to be C++.
+    Position cpp_declaration_start_;
+    bool cpp_syntax_ = false;
+    std::vector<Variable*> cpp_constructed_;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

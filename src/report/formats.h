@@ -12,10 +12,14 @@ namespace cullsrc {
 
 class TextSink;
 
-// What every format may use: where to write, and the input as the user named it.
+// What every format may use: where to write, the input as the user named it, where a
+// machine-read format says what it cannot put in its own output (a file problem), and whether
+// the names that match no declaration were asked for.
 struct ReportContext {
     TextSink& console;
     std::string_view input_path;
+    TextSink& errors;
+    bool warnings = false;
 };
 
 struct ReportFormat {
@@ -25,6 +29,9 @@ struct ReportFormat {
     bool output_optional;
     std::unique_ptr<ReportSink> (*make)(const ReportContext& context);
 };
+
+// The note after an error of the default language in input that --extended reads whole.
+inline constexpr const char* extended_reads_note = "--extended reads this";
 
 std::span<const ReportFormat> report_formats();
 // The row of that name, or null.

@@ -6,12 +6,15 @@
 
 namespace cullsrc {
 
-SarifReport::SarifReport(TextSink& console, std::string_view input_path, SarifLog* log)
-    : console_(console), uri_(uri_reference(input_path)), log_(log) {}
+SarifReport::SarifReport(const ReportContext& context, SarifLog* log)
+    : console_(context.console),
+      errors_(context.errors),
+      uri_(uri_reference(context.input_path)),
+      log_(log) {}
 
 void SarifReport::write() {
     if (log_ != nullptr) return log_->add(*this);
-    SarifLog own(console_);
+    SarifLog own(console_, errors_);
     own.add(*this);
     own.write();
 }
@@ -23,7 +26,7 @@ void SarifLog::write() const {
     bool notes = false;
     for (const SarifReport* report : reports_) {
         failed = failed || report->failure().has_value();
-        notes = notes || report->failure().has_value() || !report->warnings().empty();
+        notes = notes || report->failure().has_value() || !report->unresolved_names().empty();
     }
     std::string out;
     out += "{\n";
@@ -96,6 +99,11 @@ void SarifLog::write() const {
     out += "  ]\n";
     out += "}\n";
     console_.write(out);
+    // Whoever reads the log from a file still sees on the terminal that the run failed.
+    for (const SarifReport* report : reports_) {
+        const std::optional<Failure>& failed = report->failure();
+        if (failed && failed->line < 0) errors_.write(failed->text);
+    }
 }
 
 void SarifReport::append_result(std::string& out, const Finding& finding, int artifact) const {
@@ -116,30 +124,50 @@ void SarifReport::append_result(std::string& out, const Finding& finding, int ar
 void SarifReport::append_notifications(std::string& out, const char*& separator,
                                        int artifact) const {
     const std::optional<Failure>& failed = failure();
-    for (const std::string& warning : warnings()) {
+    for (const UnresolvedName& name : unresolved_names()) {
         out += separator;
-        out += "            { \"level\": \"warning\", \"message\": { \"text\": ";
-        append_json_string(out, warning);
-        out += " } }";
-        separator = ",\n";
-    }
-    if (failed) {
-        out += separator;
-        std::string text = failed->message;
-        if (!failed->detail.empty()) text += " (" + failed->detail + ")";
-        out += "            {\n              \"level\": \"error\",\n";
+        out += "            {\n              \"level\": \"warning\",\n";
         out += "              \"message\": { \"text\": ";
-        append_json_string(out, text);
+        append_json_string(out, not_declared_text(name));
         out += " }";
-        if (failed->line >= 0) {
+        if (name.first.is_set()) {
+            std::int64_t line = name.first.line + 1;
+            std::int64_t column = name.first.column + 1;
             out += ",\n              \"locations\": [\n";
-            append_location(out, "                ", artifact, failed->line + 1,
-                            failed->column + 1, -1, -1);
+            append_location(out, "                ", artifact, line, column, line,
+                            column + static_cast<std::int64_t>(name.name.size()));
             out += "\n              ]";
         }
         out += "\n            }";
         separator = ",\n";
     }
+    if (failed) {
+        out += separator;
+        append_failure_notification(out, "error", failed->message, *failed, artifact);
+        if (failed->extended_reads) {
+            out += ",\n";
+            append_failure_notification(out, "note", extended_reads_note, *failed, artifact);
+        }
+        separator = ",\n";
+    }
+}
+
+// One notification at the failure's place, when it has one.
+void SarifReport::append_failure_notification(std::string& out, std::string_view level,
+                                              std::string_view text, const Failure& failed,
+                                              int artifact) const {
+    out += "            {\n              \"level\": \"";
+    out.append(level).append("\",\n");
+    out += "              \"message\": { \"text\": ";
+    append_json_string(out, text);
+    out += " }";
+    if (failed.line >= 0) {
+        out += ",\n              \"locations\": [\n";
+        append_location(out, "                ", artifact, failed.line + 1, failed.column + 1,
+                        -1, -1);
+        out += "\n              ]";
+    }
+    out += "\n            }";
 }
 
 // A location in the input; an end line below 1 leaves the region's end out.

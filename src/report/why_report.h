@@ -11,12 +11,13 @@ namespace cullsrc {
 class TextSink;
 struct WhyAnswer;
 
-// The line that --why prints for `answer` about `name`.
-std::string why_line(const WhyAnswer& answer, std::string_view name);
+// The lines that --why prints for `answer` about `name`.
+std::string why_lines(const WhyAnswer& answer, std::string_view name);
 
 class WhyReport : public ReportSink {
 public:
-    WhyReport(TextSink& console, std::string_view name) : console_(console), name_(name) {}
+    WhyReport(TextSink& console, TextSink& errors, std::string_view name)
+        : console_(console), errors_(errors), name_(name) {}
 
     CallRecord* call_record() override { return &calls_; }
     void unresolved(std::string_view, std::string_view) override {}
@@ -26,6 +27,7 @@ public:
 
 private:
     TextSink& console_;
+    TextSink& errors_;
     std::string name_;
     CallRecord calls_;
 };

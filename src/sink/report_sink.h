@@ -4,6 +4,7 @@
 // format decides what to print and when. The default text streams everything at once;
 // formats that sort or wrap their output keep what they need and print it in `finish`.
 
+#include <cstdint>
 #include <string_view>
 
 #include "sink/finding.h"
@@ -27,6 +28,8 @@ public:
     // While marking: reachable code uses a name that no declaration matches; `kind` is
     // "function" or "variable".
     virtual void unresolved(std::string_view kind, std::string_view name) = 0;
+    // After marking: the size of the input in bytes, line ends included.
+    virtual void source_bytes(std::int64_t bytes) { (void)bytes; }
     // After marking, before anything is reported or cut: the marked scope tree and every
     // source line as it was read. Both live until `unused` has been called for the last time.
     virtual void analysed(Scope& global, const StringList& lines) {
@@ -41,6 +44,9 @@ public:
     // The run ended early. `lines` holds the source lines completed up to that point, or is
     // null when no line was read. Called at most once per run.
     virtual void failed(const Failure& failure, const StringList* lines) = 0;
+    // Whether the format tells, after an error of the default language, that --extended
+    // reads the input; finding out costs one more reading of it.
+    virtual bool tells_extended_reads() const { return false; }
     // The run is over, whether it completed or not.
     virtual void finish() {}
 };

@@ -20,10 +20,13 @@ public:
     MacroUses& macros() { return macros_; }
     const MacroUses& macros() const { return macros_; }
     TokenWatch& tokens() { return tokens_; }
+    // Whether an #include named a header of the C++ library (<vector>, <bits/stdc++.h>).
+    bool cpp_headers() const { return cpp_headers_; }
 
 private:
     MacroUses macros_;
     TokenWatch tokens_;
+    bool cpp_headers_ = false;
 };
 
 }  // namespace cullsrc

@@ -6,8 +6,9 @@ Usage: test_options.py <cullsrc executable> <project version>
 
 Each row of CASES runs the tool once in a fresh temporary directory and checks
 standard output (exact bytes, or a function that returns what is wrong with
-it), the exit status, and the files afterwards (exact bytes, or ABSENT).
-Standard error must stay empty. The SARIF rows check the fields the log is
+it), the exit status, the files afterwards (exact bytes, or ABSENT) and, when
+the row gives it, standard error (exact bytes); otherwise standard error must
+stay empty. The SARIF rows check the fields the log is
 read for; test_sarif_schema.py validates the logs against the schema.
 """
 import json
@@ -20,6 +21,9 @@ import harness  # noqa: E402
 from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+MISSING_OUTPUT = (b"cullsrc: missing the output file "
+                  b"(or choose --report=gcc|sarif|html to only check)\n")
+FULL = b"cullsrc: cannot write output file '/dev/full': No space left on device\n"
 FE = b"\xfe"
 
 # A dead function, an unused local, an unused global after both (so that the
@@ -58,10 +62,18 @@ ORDER_TEXT = (b"warning: function helper not declared\n" + ORDER_DUMP +
               b"unused variable: z from (2,4) to (2,5)\n"
               b"unused function: g from (0,0) to (1,0)\n"
               b"unused variable: a from (1,17) to (1,18)\n")
-ORDER_GCC = (b"order.cpp: warning: function helper not declared\n"
-             b"order.cpp:1:1: warning: unused function 'g' [unused-function]\n"
+# Findings only: the names that match no declaration are asked for with --warnings.
+ORDER_GCC = (b"order.cpp:1:1: warning: unused function 'g' [unused-function]\n"
              b"order.cpp:2:18: warning: unused variable 'a' [unused-variable]\n"
              b"order.cpp:3:5: warning: unused variable 'z' [unused-variable]\n")
+
+# Each name once, at its first use, with its count; in source order with the findings.
+NAMES = (b"int main() { printf(\"a\"); // helper(x) in a comment\n"
+         b"  int k; printf(\"helper\"); helper(N); return N; }\n")
+NAMES_GCC = (b"n.c:1:14: note: 'printf' is not declared in this file (2 uses)\n"
+             b"n.c:2:7: warning: unused variable 'k' [unused-variable]\n"
+             b"n.c:2:28: note: 'helper' is not declared in this file (1 use)\n"
+             b"n.c:2:35: note: 'N' is not declared in this file (2 uses)\n")
 
 
 def order_copy(fill):
@@ -77,7 +89,8 @@ CLEAN = b"int main() { return 0; }\n"
 # A token of the wrong kind: the default report prints two lines.
 BAD = b"int main() {\n  if x) return 1;\n}\n"
 BAD_TEXT = b".. expected LPAR, found IDENT\nLexical error at line 2, character 8: Unexpected token\n"
-BAD_GCC = b"bad.cpp:2:8: error: Unexpected token\nbad.cpp:2:8: note: expected LPAR, found IDENT\n"
+# The token found, tokens as written, at the token since a '(' opens rather than closes.
+BAD_GCC = b"bad.cpp:2:6: error: expected '(' before 'x'\n"
 
 # A prototype, then a syntax error: gcc prints the error alone.
 BAD_AFTER_PROTOTYPE = b"int f(void);\nint main() {\n  5;\n}\n"
@@ -88,10 +101,12 @@ MULTILINE_SPACE_COPY = (b" " * 17 + b"\n" + b"\n" + b" " * 11 + b"\n" + b" \n"
                         b"int main() { return 0; }\n\n")
 
 
-def sarif_checker(uri, results, successful=True, warnings=(), error=None):
+def sarif_checker(uri, results, successful=True, warnings=(), error=None, noted=()):
     """A check of a SARIF log: `results` as (ruleId, message, (startLine,
-    startColumn, endLine, endColumn)), `warnings` as notification texts,
-    `error` as (text, (line, column)) or (text, None)."""
+    startColumn, endLine, endColumn)), `warnings` as (notification text,
+    (startLine, startColumn, endLine, endColumn)), `error` as
+    (text, (line, column)) or (text, None), `noted` (the note-level
+    notifications) as (text, (line, column))."""
 
     def check(stdout, version):
         try:
@@ -131,8 +146,14 @@ def sarif_checker(uri, results, successful=True, warnings=(), error=None):
         (invocation,) = run["invocations"]
         expect("executionSuccessful", invocation.get("executionSuccessful"), successful)
         notes = invocation.get("toolExecutionNotifications", [])
-        expect("warnings", [n["message"]["text"] for n in notes if n["level"] == "warning"],
-               list(warnings))
+        def region_of(note):
+            (location,) = note["locations"]
+            physical = location["physicalLocation"]
+            expect("warning uri", physical["artifactLocation"]["uri"], uri)
+            r = physical["region"]
+            return (r["startLine"], r["startColumn"], r["endLine"], r["endColumn"])
+        expect("warnings", [(n["message"]["text"], region_of(n)) for n in notes
+                            if n["level"] == "warning"], list(warnings))
         errors = [n for n in notes if n["level"] == "error"]
         if error is None:
             expect("errors", errors, [])
@@ -148,6 +169,12 @@ def sarif_checker(uri, results, successful=True, warnings=(), error=None):
                 expect("error uri", physical["artifactLocation"]["uri"], uri)
                 region = physical["region"]
                 expect("error place", (region["startLine"], region["startColumn"]), place)
+
+        def start_of(note):
+            r = note["locations"][0]["physicalLocation"]["region"]
+            return (r["startLine"], r["startColumn"])
+        expect("notes", [(n["message"]["text"], start_of(n)) for n in notes
+                         if n["level"] == "note"], list(noted))
         return problems
 
     return check
@@ -158,9 +185,14 @@ ORDER_SARIF = sarif_checker(
     [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
      ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
      ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
-    warnings=["function helper not declared"])
+    warnings=[("'helper' is not declared in this file (1 use)", (2, 21, 2, 27))])
+NAMES_SARIF = sarif_checker(
+    "n.c", [("unused-variable", "unused variable 'k'", (2, 7, 2, 8))],
+    warnings=[("'printf' is not declared in this file (2 uses)", (1, 14, 1, 20)),
+              ("'helper' is not declared in this file (1 use)", (2, 28, 2, 34)),
+              ("'N' is not declared in this file (2 uses)", (2, 35, 2, 36))])
 BAD_SARIF = sarif_checker("bad.cpp", [], successful=False,
-                          error=("Unexpected token (expected LPAR, found IDENT)", (2, 8)))
+                          error=("expected '(' before 'x'", (2, 6)))
 
 
 def help_checker(stdout, version):
@@ -169,7 +201,7 @@ def help_checker(stdout, version):
         problems.append(f"does not start with 'Usage: cullsrc': {stdout[:40]!r}")
     lines = stdout.decode().splitlines()
     for option in ("--help", "--version", "--extended", "--report=", "--fill=",
-                   "--error-exitcode=", "--"):
+                   "--error-exitcode=", "--warnings", "-h", "--"):
         named = [line for line in lines if line.lstrip().split(" ")[0].startswith(option)]
         if option == "--":
             named = [line for line in lines if line.lstrip().split(" ")[0] == "--"]
@@ -206,6 +238,65 @@ def html_page(part):
     return check
 
 
+# Errors as a person reads them: what was found, tokens as written, the place of the fault
+# (a missing closer at the end of the token before it), and a note when --extended reads the
+# input. Name, source, options, gcc output.
+MODULO = b"int main() {\n  return 5 % 2;\n}\n"
+NO_SEMICOLON = b"int x\nint main() { return 0; }\n"
+GCC_ERRORS = [
+    ("a character of everyday C", MODULO, [],
+     b"e.c:2:12: error: unexpected character '%'\ne.c:2:12: note: --extended reads this\n"),
+    ("a byte that is no character", b"int main() { return 0; }\x01\n", [],
+     b"e.c:1:25: error: unexpected character '\\x01'\n"),
+    ("a missing ';' before the next line",
+     b"int main() {\n  for (;;) {\n    if (done())\n      break\n    return 0;\n  }\n}\n", [],
+     b"e.c:4:12: error: expected ';' before 'return'\n"),
+    ("a missing ';' at the end of the line", NO_SEMICOLON, [],
+     b"e.c:1:6: error: expected ',', ';', '(' or '=' before 'int'\n"),
+    ("a missing ')' before the next line", b"int main() {\n  f(1, 2\n}\n", [],
+     b"e.c:2:9: error: expected ',' or ')' before '}'\n"),
+    ("the end of input where a statement goes", b"int main() {\n  return 0;\n", [],
+     b"e.c:2:12: error: expected a statement at end of input\n"),
+    ("an unterminated comment", b"int main() { /* open\n", [],
+     b"e.c:1:14: error: unterminated comment\n"),
+    ("an unterminated string", b"int main() { char *s = \"abc;\n", [],
+     b"e.c:1:24: error: missing terminating \" character\n"),
+    ("no note when the input is read with --extended",
+     b"int main() { return 0 }\n", ["--extended"],
+     b"e.c:1:22: error: expected ';' before '}'\n"),
+    ("input that stops short: the error sits after its last token",
+     b"int x = 1\nint main() { return x; }\n", ["--extended"],
+     b"e.c:2:25: error: unexpected end of input\n"),
+]
+
+
+# --why answers every name the report can print: functions and globals, then each local and
+# parameter of the name.
+WHY_SOURCE = (b"int count;\n"
+              b"int g() { return 1; }\n"
+              b"int h() { return g(); }\n"
+              b"int again() { return again(); }\n"
+              b"int lone() { return 0; }\n"
+              b"int hook = lone;\n"
+              b"int f(int argc) { int scratch; return argc; }\n"
+              b"int main() { int count = 2; int g = 3; return count + g + used(); }\n"
+              b"int used() { return 0; }\n")
+WHY_ANSWERS = [
+    ("a chain of calls", "used", b"main -> used\n"),
+    ("named only by an unused function, a local of the name shadowing it", "g",
+     b"g: unused (named only by unused h)\ng: local of main, used\n"),
+    ("never named", "h", b"h: unused (never named)\n"),
+    ("named only by itself", "again", b"again: unused (named only by unused again)\n"),
+    ("named only by a global initializer", "lone",
+     b"lone: unused (named only by global initializers)\n"),
+    ("an unused global and a used local", "count",
+     b"count: unused (unreachable from main)\ncount: local of main, used\n"),
+    ("a local alone", "scratch", b"scratch: local of f, unused\n"),
+    ("a parameter", "argc", b"argc: parameter of f, unused\n"),
+    ("nothing of the name", "nothing", b"nothing: not declared\n"),
+]
+
+
 def error_then_usage(line):
     return fixed(line + b"\n" + USAGE)
 
@@ -219,6 +310,7 @@ CASES = [
     ("--help with operands", {"order.cpp": ORDER}, ["--help", "order.cpp", "out.cpp"],
      help_checker, 0, {"out.cpp": ABSENT}),
     ("--version", {}, ["--version"], "version", 0, {}),
+    ("-h is --help", {}, ["-h"], help_checker, 0, {}),
 
     # errors of the command line: the message, the usage line, status 1, nothing created
     ("unknown option", {"order.cpp": ORDER}, ["--bogus", "order.cpp", "out.cpp"],
@@ -253,8 +345,20 @@ CASES = [
     ("an error wins over --help", {}, ["--help", "--bogus"],
      error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {}),
     ("text needs the output operand", {"order.cpp": ORDER}, ["--report=text", "order.cpp"],
-     fixed(USAGE), 1, {}),
-    ("gcc still needs the input", {}, ["--report=gcc"], fixed(USAGE), 1, {}),
+     fixed(USAGE), 1, {}, MISSING_OUTPUT),
+    ("gcc still needs the input", {}, ["--report=gcc"], fixed(b""), 1, {}, USAGE),
+
+    # a machine-read format's standard output holds that format or nothing: the command
+    # line's mistakes go to standard error
+    ("sarif, unknown option", {"order.cpp": ORDER}, ["--report=sarif", "--bogus", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: unknown option '--bogus'\n" + USAGE),
+    ("unknown option before the format", {"order.cpp": ORDER},
+     ["--bogus", "--report=html", "order.cpp"], fixed(b""), 1, {},
+     b"cullsrc: unknown option '--bogus'\n" + USAGE),
+    ("gcc, bad fill", {"order.cpp": ORDER}, ["--report=gcc", "--fill=x", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: invalid value 'x' for '--fill'\n" + USAGE),
+    ("why, bad exit code", {"order.cpp": ORDER}, ["--why=g", "--error-exitcode=0", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: invalid value '0' for '--error-exitcode'\n" + USAGE),
     ("options alone", {}, ["--fill=space", "--error-exitcode=3"], fixed(USAGE), 1, {}),
 
     # `--` and operands that start with a dash
@@ -283,6 +387,14 @@ CASES = [
     ("gcc, option last", {"order.cpp": ORDER}, ["order.cpp", "--report=gcc"], fixed(ORDER_GCC),
      0, {}),
     ("gcc, nothing unused", {"clean.cpp": CLEAN}, ["--report=gcc", "clean.cpp"], fixed(b""), 0, {}),
+    ("gcc, names that match no declaration left out", {"n.c": NAMES}, ["--report=gcc", "n.c"],
+     fixed(b"n.c:2:7: warning: unused variable 'k' [unused-variable]\n"), 0, {}),
+    ("gcc --warnings: each name once, at its first use", {"n.c": NAMES},
+     ["--report=gcc", "--warnings", "n.c"], fixed(NAMES_GCC), 0, {}),
+    ("--warnings leaves the text report as it is", {"order.cpp": ORDER},
+     ["--warnings", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
+    ("sarif: each name once, at its first use", {"n.c": NAMES}, ["--report=sarif", "n.c"],
+     NAMES_SARIF, 0, {}),
     ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "-o", "out.cpp"], ORDER_SARIF, 0,
      {"out.cpp": order_copy(FE)}),
     ("sarif without a copy", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp"], ORDER_SARIF,
@@ -295,7 +407,7 @@ CASES = [
                    [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
                     ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
                     ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
-                   warnings=["function helper not declared"]), 0, {}),
+                   warnings=[("'helper' is not declared in this file (1 use)", (2, 21, 2, 27))]), 0, {}),
     ("sarif uri of a path with a colon", {"c:d.cpp": CLEAN}, ["--report=sarif", "c:d.cpp"],
      sarif_checker("c%3Ad.cpp", []), 0, {}),
 
@@ -307,26 +419,43 @@ CASES = [
      1, {"out.cpp": ABSENT}),
     ("gcc, broken, no copy", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp"], fixed(BAD_GCC), 1, {}),
     ("gcc, broken after a prototype", {"bad.cpp": BAD_AFTER_PROTOTYPE}, ["--report=gcc", "bad.cpp"],
-     fixed(b"bad.cpp:3:5: error: XXXXX\n"), 1, {}),
+     fixed(b"bad.cpp:3:3: error: expected a statement before '5'\n"
+           b"bad.cpp:3:3: note: --extended reads this\n"), 1, {}),
+] + [
+    (f"gcc error: {name}", {"e.c": source}, ["--report=gcc", *flags, "e.c"], fixed(want), 1, {})
+    for name, source, flags, want in GCC_ERRORS
+] + [
+    ("sarif, error that --extended reads", {"e.c": MODULO}, ["--report=sarif", "e.c"],
+     sarif_checker("e.c", [], successful=False, error=("unexpected character '%'", (2, 12)),
+                   noted=[("--extended reads this", (2, 12))]), 1, {}),
+    ("sarif, error that --extended refuses too", {"e.c": NO_SEMICOLON}, ["--report=sarif", "e.c"],
+     sarif_checker("e.c", [], successful=False,
+                   error=("expected ',', ';', '(' or '=' before 'int'", (1, 6))), 1, {}),
+    ("html, error that --extended reads", {"e.c": MODULO}, ["--report=html", "e.c"],
+     html_page(b"Line 2, column 12: unexpected character &#39;%&#39;</a></p>\n"
+               b"<p class=note id=error-note>Note: --extended reads this.</p>"), 1, {}),
     ("sarif, broken", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp", "-o", "out.cpp"], BAD_SARIF,
      1, {"out.cpp": ABSENT}),
     ("sarif, broken, no copy", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp"], BAD_SARIF, 1, {}),
 
     # file problems in each format
-    ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"],
-     fixed(b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"), 1, {}),
+    ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"], fixed(b""), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
     ("sarif, missing input", {}, ["--report=sarif", "missing.cpp", "-o", "out.cpp"],
      sarif_checker("missing.cpp", [], successful=False,
                    error=("cannot open input file 'missing.cpp': No such file or directory",
-                          None)), 1, {"out.cpp": ABSENT}),
+                          None)), 1, {"out.cpp": ABSENT},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
+    ("why, missing input", {}, ["--why=main", "missing.cpp"], fixed(b""), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
     # The path holds a control byte and a byte that is not UTF-8: the log stays valid JSON.
     ("sarif, missing input with an odd name", {}, ["--report=sarif", b"m\x01\xff.cpp"],
      sarif_checker("m%01%FF.cpp", [], successful=False,
                    error=("cannot open input file 'm\x01\ufffd.cpp': No such file or directory",
-                          None)), 1, {}),
-    ("gcc, copy cannot be written", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "-o", "/dev/full"],
-     fixed(ORDER_GCC + b"cullsrc: cannot write output file '/dev/full': No space left on device\n"),
-     1, {}),
+                          None)), 1, {},
+     b"cullsrc: cannot open input file 'm\x01\xff.cpp': No such file or directory\n"),
+    ("gcc, copy cannot be written", {"order.cpp": ORDER},
+     ["--report=gcc", "order.cpp", "-o", "/dev/full"], fixed(ORDER_GCC), 1, {}, FULL),
 
     # --fill
     ("fill fe", {"order.cpp": ORDER}, ["--fill=fe", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0,
@@ -353,8 +482,8 @@ CASES = [
      ["--error-exitcode=3", "clean.cpp", "out.cpp"], last_line(b"}\n"), 0,
      {"out.cpp": CLEAN + b"\n"}),
     ("exit code, only warnings", {"w.cpp": b"int main() { helper(); }\n"},
-     ["--error-exitcode=3", "--report=gcc", "w.cpp"],
-     fixed(b"w.cpp: warning: function helper not declared\n"), 0, {}),
+     ["--error-exitcode=3", "--report=gcc", "--warnings", "w.cpp"],
+     fixed(b"w.cpp:1:14: note: 'helper' is not declared in this file (1 use)\n"), 0, {}),
     ("exit code, broken input", {"bad.cpp": BAD}, ["--error-exitcode=3", "bad.cpp", "out.cpp"],
      fixed(BAD_TEXT), 1, {"out.cpp": b""}),
     ("exit code, copy cannot be written", {"order.cpp": ORDER},
@@ -370,30 +499,40 @@ CASES = [
     ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "-o", "out.cpp"],
      html_page(b"<mark class=err id=error"), 1, {"out.cpp": ABSENT}),
     ("html, missing input", {}, ["--report=html", "missing.cpp"],
-     html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {}),
-    ("html, copy cannot be written", {"order.cpp": ORDER},
-     ["--report=html", "order.cpp", "-o", "/dev/full"],
-     last_line(b"<p class=error>cullsrc: cannot write output file '/dev/full': "
-               b"No space left on device</p>\n"), 1, {}),
+     html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
+    ("html, copy cannot be written: the page stays whole", {"order.cpp": ORDER},
+     ["--report=html", "order.cpp", "-o", "/dev/full"], last_line(b"</html>\n"), 1, {}, FULL),
 
     # --why=NAME: one line, status 0, the copy only when asked for
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
-     fixed(b"g: unused (unreachable from main)\n"), 0, {}),
+     fixed(b"g: unused (never named)\n"), 0, {}),
     ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "-o", "out.cpp"],
      fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
     ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
+    ("why with a report", {"order.cpp": ORDER}, ["--report=gcc", "--why=g", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+    ("why with the text report by name", {"order.cpp": ORDER},
+     ["--why=g", "--report=text", "order.cpp", "out.cpp"], fixed(b""), 1, {"out.cpp": ABSENT},
+     b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+] + [
+    (f"why: {name}", {"w.c": WHY_SOURCE}, [f"--why={asked}", "w.c"], fixed(want), 0, {})
+    for name, asked, want in WHY_ANSWERS
+] + [
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
-     error_then_usage(b"cullsrc: invalid value '' for '--why'"), 1, {}),
+     fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + USAGE),
 ]
 
 
 def run_row(exe, version, row):
-    name, layout, args, want_stdout, want_status, after = row
+    name, layout, args, want_stdout, want_status, after = row[:6]
+    want_stderr = row[6] if len(row) > 6 else b""
     with harness.laid_out(layout, prefix="cullsrc-options-") as tmp:
         proc = harness.run_tool(exe, args, tmp)
-        problems = harness.outcome_problems(proc, want_status, tmp, layout, after)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                             want_stderr)
     if want_stdout == "version":
         want_stdout = fixed(b"cullsrc " + version.encode() + b"\n")
     return want_stdout(proc.stdout, version) + problems

@@ -67,7 +67,8 @@ WHY = {
 }
 
 # name, files, arguments, expected standard output, exit status, files afterwards
-# (path -> bytes, ABSENT, or a pair (texts that stay, texts that go) for a copy)
+# (path -> bytes, ABSENT, or a pair (texts that stay, texts that go) for a copy), and
+# optionally standard error (empty when not given)
 ROWS = [
     ("a chain of calls across three files", CHAIN, GCC + ["a.c", "b.c", "c.c"],
      unused("c.c", 2, "h"), 0, {}),
@@ -91,28 +92,29 @@ ROWS = [
      {}),
     ("--why across files", WHY, ["--extended", "--why=estrtonum", "cat.c", "lib/strtonum.c"],
      b"main (cat.c) -> estrtonum (lib/strtonum.c)\n", 0, {}),
-    ("a name no file defines warns once, in the file that uses it",
-     {"a.c": b"int main(void) { return puts(); }\n", "b.c": b"int x;\n"}, GCC + ["a.c", "b.c"],
-     "a.c: warning: function puts not declared\n" + unused("b.c", 1, "x", "variable"), 0, {}),
+    ("a name no file defines is noted once, in the file that uses it",
+     {"a.c": b"int main(void) { return puts(); }\n", "b.c": b"int x;\n"},
+     GCC + ["--warnings", "a.c", "b.c"],
+     "a.c:1:25: note: 'puts' is not declared in this file (1 use)\n" +
+     unused("b.c", 1, "x", "variable"), 0, {}),
 
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
-     "c.c: warning: function main not declared\n" + unused("c.c", 1, "g") + unused("c.c", 2, "h"),
-     0, {"copy.c": ([], [b"int g", b"int h"])}),
+     unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
     ("-o takes one input", CHAIN, GCC + ["a.c", "b.c", "-o", "copy.c"],
-     "cullsrc: -o takes one input; use --out-dir\n", 1, {"copy.c": ABSENT}),
+     "", 1, {"copy.c": ABSENT}, "cullsrc: -o takes one input; use --out-dir\n"),
     ("-o never names an input", CHAIN, GCC + ["a.c", "-o", "a.c"],
-     "cullsrc: input and output are the same file: 'a.c'\n", 1, dict(CHAIN)),
+     "", 1, dict(CHAIN), "cullsrc: input and output are the same file: 'a.c'\n"),
     ("--out-dir mirrors the operands", CHAIN, GCC + ["--out-dir=out/new", "a.c", "b.c", "c.c"],
      unused("c.c", 2, "h"), 0,
      {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"] + b"\n"}),
     ("--out-dir that holds an input", dict(CHAIN, **{"sub": harness.DIRECTORY,
                                                      "sub/d.c": b"int d;\n"}),
      GCC + ["--out-dir=sub", "a.c", "b.c", "c.c", "sub/d.c"],
-     "cullsrc: the output directory holds inputs: 'sub'\n", 1,
-     {"sub/a.c": ABSENT, "sub/d.c": b"int d;\n"}),
+     "", 1, {"sub/a.c": ABSENT, "sub/d.c": b"int d;\n"},
+     "cullsrc: the output directory holds inputs: 'sub'\n"),
     ("--out-dir=. with inputs in it", CHAIN, GCC + ["--out-dir=.", "a.c", "b.c", "c.c"],
-     "cullsrc: the output directory holds inputs: '.'\n", 1, dict(CHAIN)),
+     "", 1, dict(CHAIN), "cullsrc: the output directory holds inputs: '.'\n"),
     ("a broken file writes no copy at all",
      {"a.c": b"int main(void) { return 0; }\n", "b.c": b"int f( {\n"},
      GCC + ["--out-dir=out", "a.c", "b.c"], None, 1, {"out": ABSENT}),
@@ -142,7 +144,8 @@ def copy_problems(tmp, after):
 
 
 def run_row(exe, row):
-    name, layout, args, want_stdout, want_status, after = row
+    name, layout, args, want_stdout, want_status, after = row[:6]
+    want_stderr = row[6].encode() if len(row) > 6 else b""
     layout = dict(layout)
     with harness.laid_out(_with_dirs(layout), prefix="cullsrc-program-") as tmp:
         cwd = os.path.join(tmp, "build") if name == "--compile-commands" else tmp
@@ -151,8 +154,9 @@ def run_row(exe, row):
         proc = harness.run_tool(exe, args, cwd)
         exact = {p: c for p, c in after.items() if not isinstance(c, tuple)}
         problems = harness.status_problems(proc, want_status)
-        if proc.stderr:
-            problems.append(f"standard error: {proc.stderr[:300]!r}")
+        if proc.stderr != want_stderr:
+            problems.append(f"standard error: expected {want_stderr!r}\n"
+                            f"  got {proc.stderr[:300]!r}")
         for path, content in exact.items():
             full = os.path.join(tmp, path)
             if content is ABSENT:
