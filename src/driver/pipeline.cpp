@@ -32,9 +32,6 @@ CutRules cut_rules(Parser& parser) {
     return rules;
 }
 
-namespace {
-
-// Every byte read: the lines, one byte for each line end and one more for each CR LF.
 std::int64_t source_bytes(LineBuffer& buffer) {
     const StringList& lines = buffer.lines();
     std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
@@ -44,6 +41,8 @@ std::int64_t source_bytes(LineBuffer& buffer) {
     });
     return bytes;
 }
+
+namespace {
 
 // Hears nothing: a reading that only asks whether the input parses.
 class Unheard : public ReportSink {

@@ -8,6 +8,7 @@
 
 namespace cullsrc {
 
+class LineBuffer;
 class Parser;
 class Source;
 class ReportSink;
@@ -15,6 +16,9 @@ class TextSink;
 
 // How the parser's language cuts what is unused from the lines it read.
 CutRules cut_rules(Parser& parser);
+
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t source_bytes(LineBuffer& buffer);
 
 // The fixed pipeline of one run over a primed parser: parse the whole input, mark from main,
 // hand the marked tree to `report`, report every unused declaration and cut its range with

@@ -30,6 +30,7 @@
 #include "report/formats.h"
 #include "analysis/call_record.h"
 #include "analysis/why.h"
+#include "report/html_report.h"
 #include "report/sarif_report.h"
 #include "report/why_report.h"
 #include "support/region.h"
@@ -239,6 +240,7 @@ public:
     Program(const CommandLine& line, TextSink& console, TextSink& errors)
         : line_(line), console_(console), errors_(errors), why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
+        html_page_ = !why_ && format_ != nullptr && format_->name == "html";
     }
     ~Program() {
         // The files go before the region their names came from.
@@ -282,6 +284,7 @@ private:
     Region region_;
     RegionInUse region_in_use_{region_};
     SarifLog sarif_{console_, errors_};
+    HtmlProgram html_{console_};
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
@@ -297,8 +300,20 @@ private:
         std::string_view name;
     };
     bool why_;
+    bool html_page_ = false;
     std::vector<Crossing> crossings_;
+    // The calls of the whole program: each file's own, and those that crossed files.
+    struct Graph {
+        std::unordered_map<const Scope*, std::size_t> unit_of;
+        std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
+        std::unordered_map<std::string_view,
+                           std::vector<std::pair<std::size_t, const Variable*>>> variables;
+        std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
+        std::unordered_map<const Variable*, std::vector<const Scope*>> users;
+    };
+    Graph graph() const;
     void explain_why();
+    std::vector<TreeNode> call_tree() const;
 };
 
 bool FileLinks::reach(Scope& from, std::string_view name) {
@@ -306,15 +321,11 @@ bool FileLinks::reach(Scope& from, std::string_view name) {
 }
 
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
-    // One HTML page shows one file: a header that the operand includes is read for what it
-    // defines and uses, and only a failure to read it is told.
-    if (format_->name == "html" && operand_units_ > 0 && units_.size() > operand_units_) {
-        return std::make_unique<RecordingReport>(console_, errors_);
-    }
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
-    // The files of one program make one SARIF log.
     ReportContext context{console_, path, errors_, line_.options.warnings};
+    // The files of one program make one SARIF log, and one HTML page.
     if (format_->name == "sarif") return std::make_unique<SarifReport>(context, &sarif_);
+    if (format_->name == "html") return std::make_unique<HtmlReport>(context, &html_);
     return format_->make(context);
 }
 
@@ -565,7 +576,7 @@ bool Program::reach(std::size_t from, Scope& scope, std::string_view name) {
             continue;
         }
         any = true;
-        if (why_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
+        if (why_ || html_page_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
         std::string key = std::to_string(definition.unit) + ":" + std::string(name);
         if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
     }
@@ -646,11 +657,8 @@ int Program::run() {
         refuse(*problem);
         return 1;
     }
-    if (format_->name == "html" && operand_units_ > 1) {
-        refuse("--report=html shows one file; use --report=gcc or sarif for several");
-        return 1;
-    }
     bool failed = false;
+    bool analysed = false;
     std::int64_t unused = 0;
     PendingCopies copies;
     with_stack_room([&] {
@@ -678,9 +686,11 @@ int Program::run() {
         }
         link();
         mark();
+        analysed = true;
         if (why_) explain_why();
         for (auto& unit : units_) {
             StringList& lines = unit->parser->line_buffer().lines();
+            unit->report->source_bytes(source_bytes(unit->parser->line_buffer()));
             unit->report->analysed(*unit->global, lines);
             unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
                                          cut_rules(*unit->parser));
@@ -713,8 +723,84 @@ int Program::run() {
         if (unit->report) unit->report->finish();
     }
     if (format_->name == "sarif" && !why_) sarif_.write();
+    // A page of files that were all analysed, or the one that tells the first failure.
+    if (html_page_) html_.write(analysed ? call_tree() : std::vector<TreeNode>{});
     if (failed) return 1;
     return unused > 0 ? line_.options.error_exitcode : 0;
+}
+
+Program::Graph Program::graph() const {
+    Graph whole;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        units_[i]->global->children.for_each([&](Scope* function) {
+            if (function->name.length() == 0) return;
+            whole.unit_of[function] = i;
+            whole.functions[function->name.view()].push_back(function);
+        });
+        units_[i]->global->variables.for_each([&](Variable* variable) {
+            whole.variables[variable->name.view()].emplace_back(i, variable);
+        });
+    }
+    for (const auto& unit : units_) {
+        const CallRecord* record = unit->report->call_record();
+        if (record == nullptr) continue;
+        record->for_each_call([&](Scope& from, Scope& function) {
+            if (const Scope* caller = function_of(&from)) whole.callees[caller].push_back(&function);
+        });
+        record->for_each_name([&](Scope& from, Variable& variable) {
+            if (const Scope* user = function_of(&from)) whole.users[&variable].push_back(user);
+        });
+    }
+    for (const Crossing& crossing : crossings_) {
+        const Scope* caller = function_of(crossing.from);
+        if (caller == nullptr) continue;
+        for (const Scope* function : whole.functions[crossing.name]) {
+            if (whole.unit_of[function] == crossing.unit) whole.callees[caller].push_back(function);
+        }
+        for (const auto& [unit, variable] : whole.variables[crossing.name]) {
+            if (unit == crossing.unit) whole.users[variable].push_back(caller);
+        }
+    }
+    return whole;
+}
+
+// Each live function once, below the function that reaches it first on a shortest chain from
+// a main, in the order of a walk down the tree.
+std::vector<TreeNode> Program::call_tree() const {
+    Graph whole = graph();
+    std::unordered_map<const Scope*, std::vector<const Scope*>> children;
+    std::unordered_set<const Scope*> seen;
+    std::deque<const Scope*> queue;
+    std::vector<const Scope*> mains;
+    for (const Scope* main : whole.functions["main"]) {
+        if (main->executed && seen.insert(main).second) {
+            mains.push_back(main);
+            queue.push_back(main);
+        }
+    }
+    while (!queue.empty()) {
+        const Scope* function = queue.front();
+        queue.pop_front();
+        for (const Scope* callee : whole.callees[function]) {
+            if (callee->executed && seen.insert(callee).second) {
+                children[function].push_back(callee);
+                queue.push_back(callee);
+            }
+        }
+    }
+    std::vector<TreeNode> tree;
+    std::vector<std::pair<const Scope*, std::int32_t>> stack;
+    for (auto main = mains.rbegin(); main != mains.rend(); ++main) stack.emplace_back(*main, 0);
+    while (!stack.empty()) {
+        auto [function, depth] = stack.back();
+        stack.pop_back();
+        tree.push_back(TreeNode{whole.unit_of[function], function, depth});
+        const std::vector<const Scope*>& below = children[function];
+        for (auto child = below.rbegin(); child != below.rend(); ++child) {
+            stack.emplace_back(*child, depth + 1);
+        }
+    }
+    return tree;
 }
 
 // --why over the program: a shortest chain of calls from any main, across files. With one
@@ -737,41 +823,12 @@ void Program::explain_why() {
         }
         if (only) wanted = wanted.substr(colon + 1);
     }
-    std::unordered_map<const Scope*, std::size_t> unit_of;
-    std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
-    std::unordered_map<std::string_view, std::vector<std::pair<std::size_t, const Variable*>>>
-        variables;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        units_[i]->global->children.for_each([&](Scope* function) {
-            if (function->name.length() == 0) return;
-            unit_of[function] = i;
-            functions[function->name.view()].push_back(function);
-        });
-        units_[i]->global->variables.for_each([&](Variable* variable) {
-            variables[variable->name.view()].emplace_back(i, variable);
-        });
-    }
-    std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
-    std::unordered_map<const Variable*, std::vector<const Scope*>> users;
-    for (const auto& unit : units_) {
-        const CallRecord& record = static_cast<RecordingReport&>(*unit->report).calls();
-        record.for_each_call([&](Scope& from, Scope& function) {
-            if (const Scope* caller = function_of(&from)) callees[caller].push_back(&function);
-        });
-        record.for_each_name([&](Scope& from, Variable& variable) {
-            if (const Scope* user = function_of(&from)) users[&variable].push_back(user);
-        });
-    }
-    for (const Crossing& crossing : crossings_) {
-        const Scope* caller = function_of(crossing.from);
-        if (caller == nullptr) continue;
-        for (const Scope* function : functions[crossing.name]) {
-            if (unit_of[function] == crossing.unit) callees[caller].push_back(function);
-        }
-        for (const auto& [unit, variable] : variables[crossing.name]) {
-            if (unit == crossing.unit) users[variable].push_back(caller);
-        }
-    }
+    Graph whole = graph();
+    auto& unit_of = whole.unit_of;
+    auto& functions = whole.functions;
+    auto& variables = whole.variables;
+    auto& callees = whole.callees;
+    auto& users = whole.users;
     // Breadth first from every main.
     std::unordered_map<const Scope*, const Scope*> caller_of;
     std::unordered_map<const Scope*, std::size_t> depth;

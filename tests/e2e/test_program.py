@@ -5,6 +5,7 @@ for operands and copies. Every row runs the tool once in a fresh directory.
 Usage: test_program.py <cullsrc>
 """
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -66,6 +67,26 @@ WHY = {
     "lib/strtonum.c": b"int estrtonum(void) { return 0; }\n",
 }
 
+def program_page(*fragments):
+    """A check of one HTML page for several files: it holds every fragment, in order, and no
+    id twice (each file's anchors are its own)."""
+    def check(page):
+        problems = []
+        at = 0
+        for fragment in fragments:
+            found = page.find(fragment, at)
+            if found < 0:
+                problems.append(f"page lacks, in order: {fragment!r}")
+            else:
+                at = found + len(fragment)
+        ids = re.findall(rb"\bid=\"?([^\s\">]+)", page)
+        twice = sorted({i for i in ids if ids.count(i) > 1})
+        if twice:
+            problems.append(f"ids used twice: {twice[:5]}")
+        return problems
+    return check
+
+
 # name, files, arguments, expected standard output, exit status, files afterwards
 # (path -> bytes, ABSENT, or a pair (texts that stay, texts that go) for a copy), and
 # optionally standard error (empty when not given)
@@ -97,6 +118,18 @@ ROWS = [
      GCC + ["--warnings", "a.c", "b.c"],
      "a.c:1:25: note: 'puts' is not declared in this file (1 use)\n" +
      unused("b.c", 1, "x", "variable"), 0, {}),
+
+    ("one HTML page for several files: an index, a call tree naming files, each file's source",
+     CHAIN, ["--extended", "--report=html", "a.c", "b.c", "c.c"],
+     program_page(b'<a href="#f1">a.c</a></td><td class=n>0.0 %',
+                  b'<a href="#f3">c.c</a></td><td class=n>48.1 %</td><td class=n>1</td>',
+                  b'href="#f1-L2">main</a> <span class=file>(a.c)</span>',
+                  b'href="#f2-L2">f</a> <span class=file>(b.c)</span>',
+                  b'href="#f3-L1">g</a> <span class=file>(c.c)</span>',
+                  b"<section class=file id=f1>", b"int main(void) { return f(); }",
+                  b'<section class=file id=f3>', b'href="#f3-u1">unused function &#39;h&#39;',
+                  b'<span class=u-fn id=f3-u1 title="unused function &#39;h&#39;">'
+                  b"int h(void) { return 2; }\n</span>", b"</html>\n"), 0, {}),
 
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
@@ -170,7 +203,9 @@ def run_row(exe, row):
             problems.append(f"temporary files left: {leftovers}")
     if isinstance(want_stdout, str):
         want_stdout = want_stdout.encode()
-    if want_stdout is not None and proc.stdout != want_stdout:
+    if callable(want_stdout):
+        problems += want_stdout(proc.stdout)
+    elif want_stdout is not None and proc.stdout != want_stdout:
         problems.append(f"standard output: expected {want_stdout!r}\n  got {proc.stdout!r}")
     return problems
 
