@@ -122,6 +122,18 @@ bool wants_inputs_only(int argc, const char* const* argv) {
     return why || (format != nullptr && format->output_optional);
 }
 
+// A number of workers, 1 to 1024.
+bool parse_jobs(std::string_view value, CommandLine& line) {
+    unsigned jobs = 0;
+    const char* end = value.data() + value.size();
+    auto [stop, error] = std::from_chars(value.data(), end, jobs);
+    if (value.empty() || error != std::errc() || stop != end || jobs < 1 || jobs > 1024) {
+        return false;
+    }
+    line.jobs = jobs;
+    return true;
+}
+
 void parse_option(std::string_view word, CommandLine& line) {
     std::string_view name = word.substr(0, word.find('='));
     bool has_value = name.size() < word.size();
@@ -159,6 +171,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             parse_option("--help", line);
         } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "--") {
             parse_option(word, line);
+        } else if (!options_ended && word == "-j") {
+            bool given = i + 1 < argc;
+            if (given && !parse_jobs(argv[++i], line) && line.error.empty()) {
+                line.error = "cullsrc: invalid value '" + std::string(argv[i]) + "' for '-j'";
+            }
+            if (!given && line.error.empty()) line.error = "cullsrc: option '-j' needs a value";
         } else if (!options_ended && word == "-o") {
             if (i + 1 == argc || std::string_view(argv[i + 1]).empty()) {
                 if (line.error.empty()) line.error = "cullsrc: option '-o' needs a value";
@@ -212,6 +230,7 @@ std::string help_text() {
     }
     add_line("-h", "the same as --help");
     add_line("-o FILE", "write the copy of the one input to FILE (formats other than text)");
+    add_line("-j N", "read N files at once (formats other than text; default: one per core)");
     add_line("--", "end the options: every word after it is an operand");
 
     std::string formats;

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string output_file;       // -o FILE: the copy of the one input
     std::string out_dir;           // --out-dir=DIR: the copies of every input
     std::string compile_commands;  // --compile-commands=FILE: more inputs
+    unsigned jobs = 0;             // -j N: files read at once; 0 for one per core
     // Operands after the second under the default text report, which reads one input.
     std::vector<std::string> ignored;
     // Empty when the command line was understood; otherwise the one line to print before

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,6 +89,8 @@ struct Unit {
     std::vector<std::size_t> includes;
     std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
     bool parsed = false;
+    std::optional<Failure> failure;  // why it was not parsed
+    bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
 };
 
@@ -238,7 +242,11 @@ private:
 class Program {
 public:
     Program(const CommandLine& line, TextSink& console, TextSink& errors)
-        : line_(line), console_(console), errors_(errors), why_(!line.options.why.empty()) {
+        : line_(line),
+          console_(console),
+          errors_(errors),
+          jobs_(line.jobs > 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency())),
+          why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
         html_page_ = !why_ && format_ != nullptr && format_->name == "html";
     }
@@ -263,6 +271,7 @@ private:
     void find_includes(std::size_t index);
     std::optional<std::string> place_copies();
     void parse(std::size_t index);
+    void parse_wave(std::size_t first, std::size_t end);
     bool extended_reads(const Failure& failure, const ReportSink& report,
                         const std::string& path) const;
     void link();
@@ -283,6 +292,7 @@ private:
     // Declared before the files, whose lines and names may come from it.
     Region region_;
     RegionInUse region_in_use_{region_};
+    std::size_t jobs_;
     SarifLog sarif_{console_, errors_};
     HtmlProgram html_{console_};
     std::vector<std::unique_ptr<Unit>> units_;
@@ -496,23 +506,21 @@ bool Program::extended_reads(const Failure& failure, const ReportSink& report,
     return parses_whole(source, limits, Language::everyday);
 }
 
+// Reads one file into its tree, on any thread: the file's failure is kept, to be told in the
+// files' order once every file of the wave is read.
 void Program::parse(std::size_t index) {
     Unit& unit = *units_[index];
-    unit.report = make_report(unit.path);
+    auto keep = [&](Failure failure, bool with_lines) {
+        unit.failure = std::move(failure);
+        unit.failure_has_lines = with_lines && unit.parser != nullptr;
+    };
     File input(std::fopen(unit.path.c_str(), "r"));
-    if (!input) {
-        unit.report->failed(file_failure("cannot open input file", unit.path, errno), nullptr);
-        return;
-    }
+    if (!input) return keep(file_failure("cannot open input file", unit.path, errno), false);
     struct stat info {};
     if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        unit.report->failed(file_failure("cannot open input file", unit.path, EISDIR), nullptr);
-        return;
+        return keep(file_failure("cannot open input file", unit.path, EISDIR), false);
     }
     unit.source = std::make_unique<Source>(input.get());
-    auto lines_read = [&]() -> const StringList* {
-        return unit.parser ? &unit.parser->line_buffer().lines() : nullptr;
-    };
     try {
         LexerLimits limits = line_.options.limits;
         limits.line_splices = true;
@@ -529,16 +537,38 @@ void Program::parse(std::size_t index) {
         }
         Failure told = failure;
         told.extended_reads = extended_reads(told, *unit.report, unit.path);
-        unit.report->failed(told, lines_read());
+        keep(told, true);
     } catch (const InputTooLarge&) {
-        unit.report->failed(file_failure("input too large:", unit.path, 0), lines_read());
+        keep(file_failure("input too large:", unit.path, 0), true);
     } catch (const ReadFailure& failure) {
-        unit.report->failed(file_failure("cannot read input file", unit.path, failure.error),
-                            lines_read());
+        keep(file_failure("cannot read input file", unit.path, failure.error), true);
     } catch (const std::bad_alloc&) {
-        unit.report->failed(plain_failure("out of memory"), nullptr);
+        keep(plain_failure("out of memory"), false);
     }
     unit.source.reset();
+}
+
+// Files [first, end) read by a pool of workers. A region serves one thread, and the trees are
+// worked on and freed on this one: the workers take every block from the heap.
+void Program::parse_wave(std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) units_[i]->report = make_report(units_[i]->path);
+    std::size_t workers = std::min<std::size_t>(jobs_, end - first);
+    if (workers <= 1) {
+        for (std::size_t i = first; i < end; ++i) parse(i);
+        return;
+    }
+    std::atomic<std::size_t> next{first};
+    std::vector<std::thread> pool;
+    for (std::size_t w = 0; w < workers; ++w) {
+        pool.emplace_back([this, &next, end] {
+            Region unused;
+            RegionInUse heap_only(unused, false);
+            with_stack_room([&] {
+                for (std::size_t i = next++; i < end; i = next++) parse(i);
+            });
+        });
+    }
+    for (std::thread& worker : pool) worker.join();
 }
 
 // Every file's definitions by name, and what each file includes, directly or not.
@@ -662,13 +692,22 @@ int Program::run() {
     std::int64_t unused = 0;
     PendingCopies copies;
     with_stack_room([&] {
-        for (std::size_t i = 0; i < units_.size(); ++i) {
-            parse(i);
-            if (units_[i]->parsed) {
-                find_includes(i);
-            } else {
+        // In waves: the operands, then the headers that they include, and so on.
+        for (std::size_t first = 0; first < units_.size();) {
+            std::size_t end = units_.size();
+            parse_wave(first, end);
+            for (std::size_t i = first; i < end; ++i) {
+                Unit& unit = *units_[i];
+                if (unit.parsed) {
+                    find_includes(i);
+                    continue;
+                }
                 failed = true;
+                const StringList* lines =
+                    unit.failure_has_lines ? &unit.parser->line_buffer().lines() : nullptr;
+                unit.report->failed(*unit.failure, lines);
             }
+            first = end;
         }
         if (failed) return;
         // Headers reached by #include are inputs too.

@@ -131,6 +131,16 @@ ROWS = [
                   b'<span class=u-fn id=f3-u1 title="unused function &#39;h&#39;">'
                   b"int h(void) { return 2; }\n</span>", b"</html>\n"), 0, {}),
 
+    # -j N reads N files at once; what is told stays in the files' order
+    ("-j 2 finds what one worker finds", MAINS, GCC + ["-j", "2", "app.c", "test.c", "lib.c"],
+     unused("lib.c", 3, "never"), 0, {}),
+    ("-j 3 tells failures in the files' order",
+     {"x.c": b"int f( {\n", "y.c": b"int main(void) { return 0; }\n", "z.c": b"int g( {\n"},
+     GCC + ["-j", "3", "x.c", "y.c", "z.c"],
+     "x.c:1:9: error: unexpected end of input\nz.c:1:9: error: unexpected end of input\n", 1, {}),
+    ("-j needs a number of workers", CHAIN, GCC + ["-j", "0", "a.c"], "", 1, {},
+     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc input.cpp output.cpp\n"),
+
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
      unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
