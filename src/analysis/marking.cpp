@@ -212,7 +212,7 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
         if (declaring == &root_ && !variable->internal) reach_others(scope, name.view());
-        return nullptr;
+        return declaring == &root_ ? file_scope_namesake(scope, name) : nullptr;
     }
     if (Scope* function = find_function(name.view())) {
         if (!function->internal) reach_others(scope, name.view());
@@ -231,6 +231,9 @@ bool Marking::reach_others(Scope& from, std::string_view name) {
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     if (Scope* function = find_function(name.view())) {
         if (!function->internal) reach_others(scope, name.view());
+        if (binds_every_namesake_) {
+            if (Variable* variable = find_in(root_, name.view())) use_variable(scope, root_, variable);
+        }
         return reached(scope, *function);
     }
     Scope* declaring = nullptr;
@@ -241,6 +244,14 @@ Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     }
     if (!reach_others(scope, name.view()) && !quiet) warn("function", name);
     return nullptr;
+}
+
+// In the everyday language a file-scope variable and a function may bear the same name (each
+// in a branch of an #if): the name keeps both.
+Scope* Marking::file_scope_namesake(Scope& from, const String& name) {
+    if (!binds_every_namesake_) return nullptr;
+    Scope* function = find_function(name.view());
+    return function != nullptr ? reached(from, *function) : nullptr;
 }
 
 // In the everyday language a name binds every variable of its scope that bears it (an

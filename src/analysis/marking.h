@@ -89,6 +89,9 @@ private:
     Scope* follow_call(Scope& scope, const String& name, bool quiet);
     // Hands a name that may cross files to the other files; true when one defines it.
     bool reach_others(Scope& from, std::string_view name);
+    // The function that bears the name of a file-scope variable just used from `from`, in
+    // the everyday language; null otherwise.
+    Scope* file_scope_namesake(Scope& from, const String& name);
     const String& reference_at(Frame& frame, std::int32_t i);
     const String& call_at(Frame& frame, std::int32_t i);
     // Tells the report's call record, if any, that code of `from` reaches `function`;
