@@ -502,7 +502,7 @@ bool Program::extended_reads(const Failure& failure, const ReportSink& report,
     if (!input) return false;
     Source source(input.get());
     LexerLimits limits = line_.options.limits;
-    limits.line_splices = true;
+    limits.line_splices = operand_units_ > 1;
     return parses_whole(source, limits, Language::everyday);
 }
 
@@ -523,7 +523,8 @@ void Program::parse(std::size_t index) {
     unit.source = std::make_unique<Source>(input.get());
     try {
         LexerLimits limits = line_.options.limits;
-        limits.line_splices = true;
+        // One operand reads as a one-file run always has; splices only across several.
+        limits.line_splices = operand_units_ > 1;
         unit.parser = std::make_unique<Parser>(*unit.source, *unit.report, limits,
                                                line_.options.language, PrimeLater{});
         unit.parser->prime();
