@@ -63,6 +63,14 @@ const String& Marking::call_at(Frame& frame, std::int32_t i) {
 void Marking::resolve_function(Scope& scope, const String& name) {
     (void)scope;  // only the global scope's children bear names: every call is settled there
     if (Scope* function = find_function(name.view())) {
+        // In the extended language every definition of the name starts a run: the branches
+        // of an #if may each hold one main.
+        if (rules_.extended) {
+            auto later = root_.lookup->later_functions.find(function->name.view());
+            if (later != root_.lookup->later_functions.end()) {
+                for (Scope* other : later->second) descend(other);
+            }
+        }
         mark_executed(*function);
     } else {
         warn("function", name);

@@ -61,6 +61,7 @@ void Lexer::match(TokenKind kind) {
     std::swap(consumed_lexeme_, lexeme_);
     consumed_end_ = token_end_;
     consumed_start_ = token_position_;
+    consumed_kind_ = kind;
     lexeme_->clear();
     advance();
     if (observer_ != nullptr) observer_->consumed(kind, consumed_lexeme_->view(), token_);

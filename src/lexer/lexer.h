@@ -79,6 +79,8 @@ public:
     Position previous_end() const { return consumed_end_; }
     // Where the last consumed token begins.
     Position previous_start() const { return consumed_start_; }
+    // The kind of the last consumed token (INVALID before the first).
+    TokenKind previous_token() const { return consumed_kind_; }
     std::int32_t line() const { return position_.line; }
     std::int32_t column() const { return position_.column; }
     LineBuffer& line_buffer() { return line_buffer_; }
@@ -160,6 +162,7 @@ private:
     Position token_end_;
     Position consumed_end_;
     Position consumed_start_;
+    TokenKind consumed_kind_ = INVALID;
     // Two text buffers that trade places as each token is consumed, so that consuming one
     // neither copies nor allocates: the current token's text and the last consumed one's.
     String lexeme_buffers_[2];

@@ -34,8 +34,7 @@ void Parser::parse_c_pointer(Scope& uses) {
                 match(IDENT);
                 continue;
             case CWord::group:
-                match(IDENT);
-                scan_group(uses);
+                parse_group(uses);
                 continue;
             default:
                 return;
@@ -130,8 +129,7 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             switch (c_word(current_lexeme())) {
             case CWord::group:
             case CWord::asm_group:
-                match(IDENT);
-                scan_group(declarator.uses);
+                parse_group(declarator.uses);
                 break;
             case CWord::qualifier:
                 match(IDENT);
@@ -269,7 +267,11 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
         return;
     }
     if (place == CPlace::global && entry_attribute_) entry_names_.push_back(name);
-    if (declared.callable) return;
+    if (place == CPlace::global) global_names_.emplace(name.view());
+    if (declared.callable) {
+        if (place != CPlace::parameter) recorder_->declared_prototype();
+        return;
+    }
     if (place == CPlace::parameter) {
         scope.add_parameter(name, declared.start, declared.end);
     } else {

@@ -48,8 +48,7 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
                 break;
             case CWord::group:
             case CWord::asm_group:
-                match(IDENT);
-                scan_group(uses);
+                parse_group(uses);
                 break;
             case CWord::type_of:
                 match(IDENT);
@@ -84,8 +83,7 @@ void Parser::parse_c_tagged_type(Scope& uses) {
     match(current_token());
     auto skip_groups = [&] {
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::group) {
-            match(IDENT);
-            scan_group(uses);
+            parse_group(uses);
         }
     };
     skip_groups();
@@ -94,29 +92,41 @@ void Parser::parse_c_tagged_type(Scope& uses) {
     if (current_token() == BEGIN) skip_balanced(BEGIN, END);
 }
 
-// group = [LPAR token* RPAR], balanced; every name in it is a use (a cleanup function, an
-// alias, a size).
-// The attributes that make a function run without being called, or keep a declaration
-// whatever uses it.
-bool Parser::is_entry_attribute(std::string_view word) {
-    constexpr std::string_view words[] = {"constructor", "__constructor__", "destructor",
-                                          "__destructor__", "used", "__used__"};
-    for (std::string_view entry : words) {
-        if (word == entry) return true;
-    }
-    return false;
+// group_word = (__attribute__ | __declspec | _Alignas | asm) group
+// Only an attribute group knows attribute words.
+void Parser::parse_group(Scope& uses) {
+    match(IDENT);
+    bool attributes = previous_lexeme().view().starts_with("__attribute");
+    scan_group(uses, attributes);
 }
 
-void Parser::scan_group(Scope& uses) {
+// group = [LPAR token* RPAR], balanced; every name in it is a use (a size, a cleanup
+// function), except the words of an attribute group that name nothing. A string after
+// alias or ifunc names a function.
+void Parser::scan_group(Scope& uses, bool attributes) {
     if (current_token() != LPAR) return;
     match(LPAR);
+    bool string_names = false;
     for (long long depth = 1;;) {
         switch (current_token()) {
-        case IDENT:
-            if (is_entry_attribute(current_lexeme())) entry_attribute_ = true;
+        case IDENT: {
+            AttributeWord word = attribute_word(current_lexeme());
+            if (word == AttributeWord::entry) entry_attribute_ = true;
             match(IDENT);
-            record_use(uses, previous_lexeme());
+            if (!attributes || word == AttributeWord::none) {
+                record_use(uses, previous_lexeme());
+            } else if (word == AttributeWord::effect) {
+                recorder_->attribute_effect();
+            } else if (word == AttributeWord::string_names) {
+                string_names = true;
+            }
             continue;
+        }
+        case STRING:
+            if (string_names && is_identifier(current_lexeme())) {
+                uses.add_reference(String{current_lexeme()});
+            }
+            break;
         case LPAR:
             ++depth;
             break;
@@ -131,6 +141,14 @@ void Parser::scan_group(Scope& uses) {
         }
         match(current_token());
     }
+}
+
+bool Parser::is_identifier(std::string_view text) {
+    if (text.empty() || !is_ident_start(static_cast<unsigned char>(text.front()))) return false;
+    for (char c : text) {
+        if (!is_ident_char(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
 }
 
 // Does the current token begin a declaration rather than a statement or an expression?

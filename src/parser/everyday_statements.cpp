@@ -1,5 +1,6 @@
 // Everyday C's statements.
 
+#include "lexer/keyword_table.h"
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
 #include "support/stack_room.h"
@@ -40,8 +41,11 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::none:
             break;
         }
-        match(IDENT);
-        return parse_c_name_statement(scope, previous_lexeme());
+        {
+            bool after_block = previous_token() == END;
+            match(IDENT);
+            return parse_c_name_statement(scope, previous_lexeme(), after_block);
+        }
     case SEMICOLON:
         match(SEMICOLON);
         return;
@@ -104,6 +108,8 @@ void Parser::parse_c_statement(Scope& scope) {
 }
 
 // c_name_statement = COLON                                   (a label)
+//                  | (ELSE | END)                            (a statement-like macro ends)
+//                  | c_statement                             (after a statement-like macro)
 //                  | c_specifiers c_declarator c_declarators SEMICOLON   (T x; T const *p;)
 //                  | c_pointer_statement | c_call_statement
 //                  | assignment_operator c_expression SEMICOLON
@@ -112,7 +118,12 @@ void Parser::parse_c_statement(Scope& scope) {
 //                  | c_expression SEMICOLON
 // Entered after the leading IDENT. The leading name is recorded as a use wherever it is not
 // the type of a declaration.
-void Parser::parse_c_name_statement(Scope& scope, const String& name) {
+void Parser::parse_c_name_statement(Scope& scope, const String& name, bool after_block) {
+    if (is_statement_macro(name, after_block)) {
+        scope.add_reference(name);
+        if (current_token() == ELSE || current_token() == END) return;
+        return parse_statement(scope);
+    }
     for (;;) {
         if (is_specifier_keyword(current_token())) {
             return parse_c_local_declaration(scope, named_type(name));
@@ -159,6 +170,35 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name) {
             return;
         }
     }
+}
+
+// A name that no statement can follow as a declaration's type is a statement-like macro
+// (`} ARGEND` with no SEMICOLON): before a keyword that begins a statement or ends one; and,
+// unless it names a type, when it stands alone at the end of a line after a block, or when
+// the name after it is a global that the declaration would hide. Reading a declaration there
+// would make a statement declare a local, and the global it hides look unused.
+bool Parser::is_statement_macro(const String& name, bool after_block) {
+    TokenKind next = current_token();
+    if (next == ELSE || next == END || next == IF || next == SWITCH || next == WHILE ||
+        next == FOR || next == DO || next == RETURN || next == BREAK || next == CONTINUE) {
+        return true;
+    }
+    if (next != IDENT || c_word(current_lexeme()) != CWord::none || is_type_name(name.view())) {
+        return false;
+    }
+    bool alone_after_block = after_block && token_start().line > previous_start().line;
+    return alone_after_block || global_names_.count(current_lexeme()) != 0;
+}
+
+// A typedef, or an object-like macro whose body begins with a type.
+bool Parser::is_type_name(std::string_view name) const {
+    if (typedef_names_.find(name) != typedef_names_.end()) return true;
+    std::string_view first = watch_->macros().first_body_word(name);
+    if (first.empty()) return false;
+    CWord word = c_word(first);
+    return is_declaration_start(keyword_kind(first)) || word == CWord::base_type ||
+           word == CWord::qualifier || word == CWord::tagged || word == CWord::type_of ||
+           typedef_names_.find(first) != typedef_names_.end();
 }
 
 Parser::CSpecifiers Parser::named_type(const String& name) {
@@ -211,9 +251,11 @@ void Parser::parse_c_pointer_statement(Scope& scope, const String& name) {
     match(SEMICOLON);
 }
 
-// c_call_statement = LPAR arguments RPAR (SEMICOLON | c_statement | c_expression SEMICOLON)
+// c_call_statement = LPAR arguments RPAR (SEMICOLON | END | ELSE | c_statement
+//                    | c_expression SEMICOLON)
 // What follows the call decides: a statement (list_for_each(p, head) { ... }) makes the call a
-// statement-like macro; an operator continues the expression (f(x)->n = 1;).
+// statement-like macro, and so does the end of a block or an ELSE (SAY(a) }); an operator
+// continues the expression (f(x)->n = 1;).
 void Parser::parse_c_call_statement(Scope& scope, const String& name) {
     scope.add_call(name);
     match(LPAR);
@@ -224,6 +266,7 @@ void Parser::parse_c_call_statement(Scope& scope, const String& name) {
         match(SEMICOLON);
         return;
     }
+    if (next == END || next == ELSE) return;
     bool keyword = is_declaration_start(next) || (next >= BREAK && next <= RETURN);
     if (next == IDENT || next == BEGIN || keyword) return parse_statement(scope);
     scan_c_expression(scope);

@@ -78,6 +78,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             break;
         default:
             if (entry_attribute_) entry_names_.push_back(declarator->name);
+            global_names_.emplace(declarator->name.view());
             return parse_c_function_definition(*declarator->function);
         }
     }

@@ -93,4 +93,60 @@ inline CWord c_word(std::string_view text) {
     }
 }
 
+// What an attribute does to what the tool may cut.
+enum class AttributeWord {
+    none,          // not an attribute word: a name inside the group is a use
+    plain,         // changes nothing the tool decides on; the word itself names nothing
+    entry,         // the function runs, or the declaration stays, without a use
+    effect,        // the declaration runs code when its scope ends (cleanup)
+    string_names,  // a string in its arguments names a function or variable (alias)
+};
+
+struct AttributeRow {
+    std::string_view text;
+    AttributeWord word;
+};
+
+inline constexpr AttributeRow attribute_table[] = {
+    {"constructor", AttributeWord::entry}, {"destructor", AttributeWord::entry},
+    {"used", AttributeWord::entry},        {"section", AttributeWord::entry},
+    {"retain", AttributeWord::entry},      {"externally_visible", AttributeWord::entry},
+    {"cleanup", AttributeWord::effect},    {"alias", AttributeWord::string_names},
+    {"ifunc", AttributeWord::string_names}, {"weakref", AttributeWord::string_names},
+    {"unused", AttributeWord::plain},      {"noreturn", AttributeWord::plain},
+    {"format", AttributeWord::plain},      {"printf", AttributeWord::plain},
+    {"scanf", AttributeWord::plain},       {"strftime", AttributeWord::plain},
+    {"aligned", AttributeWord::plain},     {"packed", AttributeWord::plain},
+    {"nonnull", AttributeWord::plain},     {"deprecated", AttributeWord::plain},
+    {"always_inline", AttributeWord::plain}, {"noinline", AttributeWord::plain},
+    {"pure", AttributeWord::plain},        {"malloc", AttributeWord::plain},
+    {"warn_unused_result", AttributeWord::plain}, {"visibility", AttributeWord::plain},
+    {"weak", AttributeWord::plain},        {"cold", AttributeWord::plain},
+    {"hot", AttributeWord::plain},         {"nothrow", AttributeWord::plain},
+    {"sentinel", AttributeWord::plain},    {"fallthrough", AttributeWord::plain},
+    {"may_alias", AttributeWord::plain},   {"mode", AttributeWord::plain},
+    {"transparent_union", AttributeWord::plain}, {"flatten", AttributeWord::plain},
+    {"artificial", AttributeWord::plain},  {"leaf", AttributeWord::plain},
+    {"returns_nonnull", AttributeWord::plain}, {"format_arg", AttributeWord::plain},
+    {"noclone", AttributeWord::plain},     {"optimize", AttributeWord::plain},
+    {"target", AttributeWord::plain},      {"vector_size", AttributeWord::plain},
+    {"gnu_inline", AttributeWord::plain},  {"access", AttributeWord::plain},
+    {"read_only", AttributeWord::plain},   {"write_only", AttributeWord::plain},
+    {"read_write", AttributeWord::plain},  {"alloc_size", AttributeWord::plain},
+    {"default", AttributeWord::plain},     {"hidden", AttributeWord::plain},
+    {"const", AttributeWord::plain},
+};
+
+// The class of a word inside an attribute group; `__word__` is the same as `word`. Only
+// attribute groups ask, a few times per group: a short scan of the table does.
+inline AttributeWord attribute_word(std::string_view text) {
+    if (text.size() > 4 && text.starts_with("__") && text.ends_with("__")) {
+        text = text.substr(2, text.size() - 4);
+    }
+    for (const AttributeRow& row : attribute_table) {
+        if (row.text == text) return row.word;
+    }
+    return AttributeWord::none;
+}
+
 }  // namespace cullsrc

@@ -99,8 +99,9 @@ private:
     void parse_typedef();
     void parse_c_specifiers(Scope& uses, CSpecifiers& specifiers);
     void parse_c_tagged_type(Scope& uses);
-    void scan_group(Scope& uses);
-    static bool is_entry_attribute(std::string_view word);
+    void parse_group(Scope& uses);
+    void scan_group(Scope& uses, bool attributes = false);
+    static bool is_identifier(std::string_view text);
     bool is_c_declaration_start();
 
     // declarators.cpp
@@ -172,7 +173,9 @@ private:
     void parse_assignment_statement(Scope& scope, String&& name);
     void parse_call_statement(Scope& scope, String&& name);
     void parse_c_statement(Scope& scope);
-    void parse_c_name_statement(Scope& scope, const String& name);
+    void parse_c_name_statement(Scope& scope, const String& name, bool after_block);
+    bool is_statement_macro(const String& name, bool after_block);
+    bool is_type_name(std::string_view name) const;
     // What a leading name already read makes of a declaration: its type.
     static CSpecifiers named_type(const String& name);
     void parse_c_pointer_statement(Scope& scope, const String& name);
@@ -212,6 +215,8 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
+    // Everyday C: the names of the globals and functions declared so far.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> global_names_;
     // See entry_names(). Set while the external declaration being read has an attribute group
     // that names one of those words.
     std::vector<String> entry_names_;

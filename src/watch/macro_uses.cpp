@@ -239,7 +239,9 @@ private:
                 if (c == '=' || ((c == '+' || c == '-') && doubled)) effect = true;
             }
         }
-        uses_.add_object_macro(macro_, effect, names);
+        bool named_first = !body_.empty() && body_.front().kind == PpToken::name;
+        uses_.add_object_macro(macro_, effect, names,
+                               named_first ? body_.front().text : std::string_view{});
     }
 
     MacroUses& uses_;
@@ -288,7 +290,9 @@ MacroUses::MacroEntry& MacroUses::entry(std::string_view name) {
 }
 
 void MacroUses::add_object_macro(std::string_view name, bool effect,
-                                 const std::vector<std::string_view>& names) {
+                                 const std::vector<std::string_view>& names,
+                                 std::string_view first_word) {
+    if (!first_word.empty()) entry(name).first_word = std::string(first_word);
     for (std::size_t i = 0; i < names.size() && !effect; ++i) effect = entry(names[i]).effect;
     if (effect) {
         spread_effect(name);

@@ -57,7 +57,13 @@ public:
     // Adds one definition of an object-like macro: whether its body has an effect of its own,
     // and the other names it brings along.
     void add_object_macro(std::string_view name, bool effect,
-                          const std::vector<std::string_view>& names);
+                          const std::vector<std::string_view>& names, std::string_view first_word);
+    // The first word of the body of the object-like macro of that name, if it has one (a
+    // macro that stands for a type begins with one).
+    std::string_view first_body_word(std::string_view name) const {
+        auto found = macros_.find(name);
+        return found == macros_.end() ? std::string_view{} : found->second.first_word;
+    }
 
     std::vector<MacroName> names;  // in source order, repeats included
     PieceTrie prefixes;            // a paste of a fixed piece and a parameter begins with one
@@ -71,6 +77,7 @@ private:
     struct MacroEntry {
         bool effect = false;
         std::vector<std::string> named_by;
+        std::string first_word;
     };
     struct NameHash {
         using is_transparent = void;
