@@ -19,6 +19,7 @@ namespace cullsrc {
 //             | RETURN [c_expression] SEMICOLON | CASE expression COLON | DEFAULT COLON
 //             | expression_statement
 void Parser::parse_c_statement(Scope& scope) {
+    add_pasted_names(scope);
     if (is_declaration_start(current_token())) return parse_c_local_declaration(scope, {});
     switch (current_token()) {
     case IDENT:

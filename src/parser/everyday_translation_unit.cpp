@@ -14,6 +14,7 @@ namespace cullsrc {
 // c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
 void Parser::parse_c_translation_unit(Scope& scope) {
     for (;;) {
+        add_pasted_names(scope);
         switch (current_token()) {
         case SEMICOLON:
             match(SEMICOLON);
@@ -137,6 +138,15 @@ void Parser::add_macro_uses(Scope& scope) {
     scope.children.for_each([&](Scope* child) {
         if (child->name.length() > 0) add_pasted(child->name);
     });
+}
+
+// The names that the pasting macros invoked since the last call built are uses of `scope`,
+// the scope being read where they were invoked.
+void Parser::add_pasted_names(Scope& scope) {
+    if (watch_ == nullptr || !watch_->pastes().has_built()) return;
+    for (const std::string& name : watch_->pastes().take_built()) {
+        scope.add_reference(String{std::string_view(name)});
+    }
 }
 
 // In the extended language a function ends with its closing brace, and with a SEMICOLON

@@ -152,6 +152,7 @@ private:
     void parse_static_assert(Scope& scope);
     Position function_end() const;
     void add_macro_uses(Scope& scope);
+    void add_pasted_names(Scope& scope);
 
     // blocks.cpp
     void parse_block(Scope& scope);

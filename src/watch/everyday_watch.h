@@ -6,13 +6,14 @@
 
 #include "lexer/token_observer.h"
 #include "watch/macro_uses.h"
+#include "watch/paste_calls.h"
 #include "watch/token_watch.h"
 
 namespace cullsrc {
 
 class EverydayWatch final : public TokenObserver {
 public:
-    EverydayWatch() : tokens_(macros_) {}
+    EverydayWatch() : tokens_(macros_), pastes_(macros_) {}
 
     void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override;
     void directive(std::string_view text) override;
@@ -20,10 +21,12 @@ public:
     MacroUses& macros() { return macros_; }
     const MacroUses& macros() const { return macros_; }
     TokenWatch& tokens() { return tokens_; }
+    PasteCalls& pastes() { return pastes_; }
 
 private:
     MacroUses macros_;
     TokenWatch tokens_;
+    PasteCalls pastes_;
 };
 
 }  // namespace cullsrc
