@@ -318,6 +318,9 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
 }
 
 void Marking::warn(const char* kind, const String& name) {
+    // A macro that the file defines is declared there.
+    if (rules_.macros != nullptr && rules_.macros->defined(name.view())) return;
+    if (rules_.known_name && rules_.known_name(name.view())) return;
     report_.unresolved(kind, name.view());
 }
 

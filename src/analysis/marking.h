@@ -4,6 +4,7 @@
 // The descent keeps its own stack, so a call chain of any length cannot exhaust the
 // program's stack, and the first-match lookups by name go through indexes built once.
 
+#include <functional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,8 @@ struct MarkingRules {
     bool extended = false;
     // The names that macro bodies use and the pieces of their token pastes.
     const MacroUses* macros = nullptr;
+    // Names that resolve to nothing here but are declared all the same: no warning.
+    std::function<bool(std::string_view)> known_name;
 };
 
 class Marking {

@@ -40,7 +40,8 @@ std::int64_t Parser::process(TextSink& output, char fill) {
         }
         global->executed = true;
         if (language() == Language::everyday) {
-            Marking marking(*global, report_, MarkingRules{true, macro_uses()});
+            auto known = [this](std::string_view name) { return is_known_name(name); };
+            Marking marking(*global, report_, MarkingRules{true, macro_uses(), known});
             marking.resolve_function(*global, "main");
             for (const String& name : entry_names()) marking.mark_entry(name.view());
             marking.mark_file_scope_uses();

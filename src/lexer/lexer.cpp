@@ -12,7 +12,10 @@ Lexer::Lexer(Source& reader, LexerLimits limits, Language language)
     : reader_(reader),
       limits_(limits),
       language_(language),
-      rules_(lexical_rules(language)) {}
+      rules_(lexical_rules(language)),
+      space_classes_(SPACE_CHAR | (rules_.gnu_text ? GNU_SPACE_CHAR : 0)),
+      ident_start_classes_(IDENT_START_CHAR | (rules_.gnu_text ? GNU_IDENT_CHAR : 0)),
+      ident_classes_(ident_start_classes_ | DIGIT_CHAR) {}
 
 void Lexer::complete_line() {
     bool ended_by_byte = current_char_ != -1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
@@ -34,6 +35,8 @@ enum CharClass : unsigned char {
     IDENT_START_CHAR = 4,
     DIGIT_CHAR = 8,
     NUMBER_SUFFIX_CHAR = 16,
+    GNU_IDENT_CHAR = 32,  // '$' and bytes of UTF-8 sequences, in everyday C's names
+    GNU_SPACE_CHAR = 64,  // form feed and vertical tab, blanks in everyday C
 };
 
 inline constexpr struct CharClasses {
@@ -46,6 +49,9 @@ inline constexpr struct CharClasses {
         of[static_cast<unsigned char>('_')] |= IDENT_START_CHAR;
         for (int c = '0'; c <= '9'; ++c) of[c] |= DIGIT_CHAR;
         for (int c : {'x', 'X', 'u', 'U', 'l', 'L'}) of[c] |= NUMBER_SUFFIX_CHAR;
+        of[static_cast<unsigned char>('$')] |= GNU_IDENT_CHAR;
+        for (int c = 0x80; c <= 0xFF; ++c) of[c] |= GNU_IDENT_CHAR;
+        for (int c : {'\f', '\v'}) of[c] |= GNU_SPACE_CHAR;
     }
 } char_classes;
 
@@ -150,6 +156,10 @@ private:
     bool scan_to_line_end();
     bool scan_directive();
     bool scan_directive_text();
+    bool follow_conditional(std::string_view text);
+    bool reads_branch(std::string_view text);
+    bool skip_branch();
+    bool skip_dead_line();
     void skip_line_end();
     void scan_operator();
 
@@ -173,8 +183,14 @@ private:
     LexerLimits limits_;
     Language language_;
     const LexicalRules& rules_;
+    // The classes of the bytes that separate tokens, begin a name and go on in one.
+    unsigned space_classes_;
+    unsigned ident_start_classes_;
+    unsigned ident_classes_;
     TokenObserver* observer_ = nullptr;
     String directive_text_;
+    // Everyday C: per open conditional, whether one of its branches is taken for certain.
+    std::vector<char> conditionals_;
 };
 
 }  // namespace cullsrc

@@ -80,6 +80,7 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
 // c_tagged_type = (STRUCT | CLASS | ENUM | union) group* [IDENT] group* [BEGIN ... END]
 // The body is skipped as the subset skips it: members and enumerators declare nothing.
 void Parser::parse_c_tagged_type(Scope& uses) {
+    bool enumeration = current_token() == ENUM;
     match(current_token());
     auto skip_groups = [&] {
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::group) {
@@ -89,7 +90,26 @@ void Parser::parse_c_tagged_type(Scope& uses) {
     skip_groups();
     if (current_token() == IDENT) match(IDENT);
     skip_groups();
-    if (current_token() == BEGIN) skip_balanced(BEGIN, END);
+    if (current_token() != BEGIN) return;
+    if (!enumeration) return skip_balanced(BEGIN, END);
+    // enum_body = BEGIN (IDENT token* COMMA)* END: its enumerators are known names.
+    match(BEGIN);
+    bool at_enumerator = true;
+    for (long long depth = 1; depth > 0;) {
+        TokenKind kind = current_token();
+        if (kind == IDENT && at_enumerator && depth == 1) known_names_.emplace(current_lexeme());
+        at_enumerator = kind == COMMA && depth == 1;
+        if (kind == BEGIN || kind == LPAR) ++depth;
+        if (kind == END || kind == RPAR) --depth;
+        match(kind);
+    }
+}
+
+// Everyday C: a name that the file declares as no variable or function (a typedef, an
+// enumerator), or that the C library's headers define as an object-like macro or object.
+bool Parser::is_known_name(std::string_view name) const {
+    if (typedef_names_.count(name) != 0 || known_names_.count(name) != 0) return true;
+    return is_library_name(name);
 }
 
 // group_word = (__attribute__ | __declspec | _Alignas | asm) group

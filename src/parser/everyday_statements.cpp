@@ -40,6 +40,7 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::tagged:
             return parse_c_local_declaration(scope, {});
         case CWord::none:
+        case CWord::operator_word:
             break;
         }
         {
@@ -287,13 +288,32 @@ void Parser::parse_c_condition(Scope& scope) {
     match(RPAR);
 }
 
-// c_for = FOR LPAR c_expression SEMICOLON c_expression SEMICOLON c_expression RPAR c_statement
-// A declaration in the first clause is scanned as the subset scans it: all its names are uses.
-void Parser::parse_c_for_statement(Scope& scope) {
+// c_for = FOR LPAR (c_local_declaration | c_expression SEMICOLON) c_expression SEMICOLON
+//         c_expression RPAR c_statement
+// A declaration in the first clause declares in a scope of the loop's own. Its variables are
+// never reported: a cut there would have to keep the clause's SEMICOLON.
+void Parser::parse_c_for_statement(Scope& outer) {
     match(FOR);
     match(LPAR);
-    scan_c_expression(scope);
-    match(SEMICOLON);
+    // A name that a name follows is a type (for (size_t i = 0; ...)).
+    CSpecifiers specifiers;
+    bool declares = is_c_declaration_start();
+    if (!declares && current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+        match(IDENT);
+        specifiers = named_type(previous_lexeme());
+        declares = current_token() == IDENT && c_word(current_lexeme()) == CWord::none;
+        if (!declares) record_use(outer, String{specifiers.plain_type});
+    }
+    Scope& scope = declares ? Scope::open_child(outer) : outer;
+    if (declares) {
+        parse_c_local_declaration(scope, specifiers);
+        for (std::int32_t i = 0; i < scope.variables.size(); ++i) {
+            scope.variables.at(i)->parameter = true;
+        }
+    } else {
+        scan_c_expression(scope);
+        match(SEMICOLON);
+    }
     scan_c_expression(scope);
     match(SEMICOLON);
     scan_c_expression(scope);

@@ -36,7 +36,8 @@ void Parser::parse_c_translation_unit(Scope& scope) {
 //                        | c_specifiers SEMICOLON
 //                        | c_specifiers c_declarator c_parameter_declaration* block
 //                        | c_specifiers c_declarator c_declarators SEMICOLON
-// A name alone before a parameter list is a function of the old implicit int (main() {...}).
+// A name alone before a parameter list is a function of the old implicit int (main() {...}),
+// or, when a declarator follows, a macro that names a type (static TAILQ_HEAD(h, e) list;).
 // A function declarator that a declarator follows was a macro that names a type
 // (TAILQ_HEAD(, entry) head;).
 void Parser::parse_c_external_declaration(Scope& scope) {
@@ -53,7 +54,8 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     std::optional<CDeclarator> declarator;
     declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
     Position start = token_start();
-    if (specifiers.parts == 1 && specifiers.plain_type.length() > 0 && current_token() == LPAR) {
+    if (specifiers.plain_type.length() > 0 && current_token() == LPAR &&
+        typedef_names_.find(specifiers.plain_type.view()) == typedef_names_.end()) {
         declarator->name = specifiers.plain_type;
         start = declaration_start;
         parse_c_declarator_suffixes(*declarator, true);

@@ -46,6 +46,8 @@ public:
 
     // What the report of the extended language needs from the reading.
     ReportRules report_rules();
+    // Whether a name that resolves to nothing was declared all the same (see the rule).
+    bool is_known_name(std::string_view name) const;
 
     // What everyday C read in the #define bodies; null for the subset.
     const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
@@ -194,6 +196,7 @@ private:
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
+    bool names_something(TokenKind before) const;
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
@@ -218,6 +221,8 @@ private:
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
     // Everyday C: the names of the globals and functions declared so far.
     std::unordered_set<std::string, NameHash, std::equal_to<>> global_names_;
+    // Everyday C: enumerators, which name no variable.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> known_names_;
     // See entry_names(). Set while the external declaration being read has an attribute group
     // that names one of those words.
     std::vector<String> entry_names_;

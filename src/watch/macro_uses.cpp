@@ -123,6 +123,7 @@ public:
         reader.skip_blanks();
         macro_ = reader.take_name();
         if (macro_.empty()) return;
+        uses_.add_defined(macro_);
         // Only a '(' glued to the name opens a parameter list.
         if (reader.take("(")) {
             function_like_ = true;

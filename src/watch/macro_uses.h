@@ -104,6 +104,11 @@ public:
                     std::vector<std::string>* built);
     void add_paste_macro(std::string_view name, std::vector<PasteChain> chains);
     bool has_paste_macros() const { return !paste_macros_.empty(); }
+    // Whether the file defines a macro of that name: a use of it is no undeclared name.
+    bool defined(std::string_view name) const { return defined_.count(name) != 0; }
+    void add_defined(std::string_view name) {
+        if (defined_.find(name) == defined_.end()) defined_.emplace(name);
+    }
     bool named_in_bodies(std::string_view name) const { return named_in_bodies_.count(name) != 0; }
     void note_body_name(std::string_view name) {
         if (named_in_bodies_.find(name) == named_in_bodies_.end()) named_in_bodies_.emplace(name);
@@ -137,6 +142,7 @@ private:
         paste_macros_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> named_in_bodies_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> pasted_unknown_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> defined_;
 };
 
 }  // namespace cullsrc
