@@ -7,7 +7,7 @@ namespace cullsrc {
 
 void EverydayRecorder::open(Scope& scope, Position start) {
     open_.push_back(OpenDeclaration{&scope, start, scope.variables.size(), tokens_.braces(),
-                                    tokens_.volatiles(), false, false, false, 0});
+                                    tokens_.volatiles(), false, false, false, false, 0});
 }
 
 void EverydayRecorder::close() { open_.pop_back(); }
@@ -79,6 +79,10 @@ void EverydayRecorder::attribute_effect() {
     }
 }
 
+void EverydayRecorder::macro_type() {
+    if (OpenDeclaration* open = innermost()) open->macro_type = true;
+}
+
 void EverydayRecorder::declared_prototype() {
     if (OpenDeclaration* open = innermost()) ++open->prototypes;
 }
@@ -93,7 +97,7 @@ void EverydayRecorder::finish(Position end) {
     Declaration& declaration = scope.add_declaration();
     declaration.start = open->start;
     declaration.end = end;
-    declaration.defines_type = open->defines_type;
+    declaration.defines_type = open->defines_type || open->macro_type;
     declaration.keeps_prototype = open->prototypes > 0;
     declaration.count = count;
     for (std::int32_t i = 0; i < count; ++i) {

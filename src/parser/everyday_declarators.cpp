@@ -180,6 +180,10 @@ void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
     parse_c_specifiers(uses, specifiers);
     CDeclarator declarator{uses, CPlace::parameter, nullptr, start, {}};
     parse_c_declarator(declarator);
+    // A name alone is an old-style parameter, or a macro's argument: never a type.
+    if (declarator.name.length() == 0 && specifiers.parts == 1) {
+        declarator.name = specifiers.plain_type;
+    }
     if (parameters != nullptr && !(declarator.name.length() == 0)) {
         parameters->add_parameter(declarator.name, start, token_start());
     }

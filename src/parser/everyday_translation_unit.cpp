@@ -67,7 +67,18 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none &&
            (declarator->function != nullptr || declarator->name.length() == 0) &&
            typedef_names_.find(current_lexeme()) == typedef_names_.end()) {
-        if (declarator->function != nullptr) scope.discard_last_child();
+        // The macro's arguments stay in the copy with the type: they are uses of the file,
+        // whatever becomes of the declarators.
+        if (declarator->function != nullptr) {
+            declarator->function->variables.for_each(
+                [&](Variable* argument) { scope.add_reference(argument->name); });
+            declarator->function->references.for_each(
+                [&](const String& name) { scope.add_reference(name); });
+            declarator->function->calls.for_each([&](const String& name) { scope.add_call(name); });
+            scope.discard_last_child();
+        }
+        recorder_->macro_type();
+        begin_declarator(scope);
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
         parse_c_declarator(*declarator);
