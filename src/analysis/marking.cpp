@@ -321,6 +321,10 @@ void Marking::warn(const char* kind, const String& name) {
     // A macro that the file defines is declared there.
     if (rules_.macros != nullptr && rules_.macros->defined(name.view())) return;
     if (rules_.known_name && rules_.known_name(name.view())) return;
+    // Once per name and kind: a library function called a hundred times is one fact.
+    if (rules_.extended && !warned_.emplace(std::string(kind) + ' ' + std::string(name.view())).second) {
+        return;
+    }
     report_.unresolved(kind, name.view());
 }
 

@@ -5,6 +5,7 @@
 // program's stack, and the first-match lookups by name go through indexes built once.
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -92,6 +93,8 @@ private:
     // Of the global scope's references and calls, those inside a declarator's slice.
     std::vector<char> declarator_references_;
     std::vector<char> declarator_calls_;
+    // Extended language: the warnings printed, by kind and name.
+    std::unordered_set<std::string> warned_;
 };
 
 }  // namespace cullsrc
