@@ -13,6 +13,7 @@
 
 #include "lexer/source.h"
 #include "parser/parser.h"
+#include "report/text_report.h"
 #include "scope/scope.h"
 #include "support/text_sink.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     Source source(text);
     std::string console_text;
     StringSink console(console_text);
-    Parser parser(source, console);
+    TextReport report(console);
+    Parser parser(source, report);
     Scope global(nullptr);
     parser.parse_translation_unit(global);
     Tally tally;

@@ -17,6 +17,7 @@ test_packages=(
   "libgtest-dev:/usr/include/gtest/gtest.h"
   "python3:/usr/bin/python3"
   "python3-jsonschema:/usr/lib/python3/dist-packages/jsonschema"
+  "neovim:/usr/bin/nvim"
 )
 
 wanted=("${tool_packages[@]}")

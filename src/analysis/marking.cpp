@@ -3,9 +3,8 @@
 #include <string>
 
 #include "analysis/call_record.h"
+#include "sink/report_sink.h"
 #include "watch/macro_uses.h"
-#include "report/report_sink.h"
-#include "report/text_report.h"
 
 namespace cullsrc {
 
@@ -22,13 +21,27 @@ Scope& root_of(Scope& scope) {
 
 }  // namespace
 
+void mark_from_main(Scope& global, ReportSink& report, Language language,
+                    const MacroUses* macros, std::span<const String> entries,
+                    KnownName known_name) {
+    global.executed = true;
+    Marking marking(global, report, language, macros, std::move(known_name));
+    marking.resolve_function(global, "main");
+    for (const String& name : entries) marking.mark_entry(name.view());
+    marking.mark_file_scope_uses();
+}
+
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
-Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, MarkingRules rules)
+Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, Language language,
+                 const MacroUses* macros, KnownName known_name)
     : root_(root_of(any_scope_of_tree)),
       report_(report),
       record_(report.call_record()),
-      rules_(rules) {
+      binds_every_namesake_(language == Language::everyday),
+      follows_file_scope_(language == Language::everyday),
+      macros_(language == Language::everyday ? macros : nullptr),
+      known_name_(std::move(known_name)) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -39,10 +52,10 @@ Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, MarkingRules rule
             pending.push_back(child);
         });
     }
-    if (rules_.macros != nullptr) {
-        for (const MacroName& use : rules_.macros->names) macro_names_.insert(use.name);
+    if (macros_ != nullptr) {
+        for (const MacroName& use : macros_->names) macro_names_.insert(use.name);
     }
-    if (rules_.extended) {
+    if (follows_file_scope_) {
         root_.references.for_each([&](const String& name) { root_references_.push_back(&name); });
         root_.calls.for_each([&](const String& name) { root_calls_.push_back(&name); });
     }
@@ -65,7 +78,7 @@ void Marking::resolve_function(Scope& scope, const String& name) {
     if (Scope* function = find_function(name.view())) {
         // In the extended language every definition of the name starts a run: the branches
         // of an #if may each hold one main.
-        if (rules_.extended) {
+        if (binds_every_namesake_) {
             auto later = root_.lookup->later_functions.find(function->name.view());
             if (later != root_.lookup->later_functions.end()) {
                 for (Scope* other : later->second) descend(other);
@@ -102,7 +115,7 @@ void Marking::mark_executed(Scope& scope) {
 }
 
 void Marking::mark_file_scope_uses() {
-    if (!rules_.extended) return;
+    if (!follows_file_scope_) return;
     declarator_references_.assign(static_cast<std::size_t>(root_.references.size()), 0);
     declarator_calls_.assign(static_cast<std::size_t>(root_.calls.size()), 0);
     root_.variables.for_each([&](Variable* variable) {
@@ -115,8 +128,8 @@ void Marking::mark_file_scope_uses() {
             declarator_calls_[static_cast<std::size_t>(i)] = 1;
         }
     });
-    stack_.push_back(Frame{&root_, Walk::file_scope, 0, 0, root_.references.size(), 0,
-                           root_.calls.size()});
+    stack_.push_back(Frame{&root_, Walk::file_scope, Phase::references, 0,
+                           root_.references.size(), 0, root_.calls.size()});
     run();
     // A declarator that stays in the copy although unused keeps what it names.
     root_.variables.for_each([&](Variable* variable) {
@@ -137,25 +150,25 @@ void Marking::run() {
         Scope& current = *frame.scope;
         bool quiet = frame.walk == Walk::file_scope;
         Scope* next = nullptr;
-        if (frame.phase == 0) {
+        if (frame.phase == Phase::references) {
             if (frame.next < frame.end) {
                 std::int32_t i = frame.next++;
                 if (!quiet || !declarator_references_[static_cast<std::size_t>(i)]) {
                     next = follow_reference(current, reference_at(frame, i), quiet);
                 }
             } else {
-                frame.phase = 1;
+                frame.phase = Phase::calls;
                 frame.next = frame.calls_from;
                 frame.end = frame.calls_to;
             }
-        } else if (frame.phase == 1) {
+        } else if (frame.phase == Phase::calls) {
             if (frame.next < frame.end) {
                 std::int32_t i = frame.next++;
                 if (!quiet || !declarator_calls_[static_cast<std::size_t>(i)]) {
                     next = follow_call(current, call_at(frame, i), quiet);
                 }
             } else {
-                frame.phase = 2;
+                frame.phase = Phase::children;
                 frame.next = 0;
                 frame.end = frame.walk == Walk::scope ? current.children.size() : 0;
             }
@@ -171,13 +184,13 @@ void Marking::run() {
 void Marking::descend(Scope* scope) {
     if (scope == nullptr || scope->executed) return;
     scope->executed = true;
-    stack_.push_back(
-        Frame{scope, Walk::scope, 0, 0, scope->references.size(), 0, scope->calls.size()});
+    stack_.push_back(Frame{scope, Walk::scope, Phase::references, 0, scope->references.size(), 0,
+                           scope->calls.size()});
     // A macro may be expanded in any code that runs: the variables it names are used there.
-    if (rules_.macros != nullptr && (!macro_names_.empty() || rules_.macros->has_pastes())) {
+    if (macros_ != nullptr && (!macro_names_.empty() || macros_->has_pastes())) {
         scope->variables.for_each([&](Variable* variable) {
             std::string_view name = variable->name.view();
-            if (macro_names_.count(name) != 0 || rules_.macros->pasted(name)) {
+            if (macro_names_.count(name) != 0 || macros_->pasted(name)) {
                 variable->used = true;
             }
         });
@@ -210,12 +223,12 @@ Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     return nullptr;
 }
 
-// In the extended language a name binds every variable of its scope that bears it (an
+// In the everyday language a name binds every variable of its scope that bears it (an
 // extern declaration and its definition, or the branches of an #if).
 void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
     set_used(declaring, variable);
     if (record_ != nullptr) record_->named(from, *variable);
-    if (!rules_.extended) return;
+    if (!binds_every_namesake_) return;
     if (declaring.variables.size() <= short_list) {
         declaring.variables.for_each([&](Variable* other) {
             if (other != variable && other->name.view() == variable->name.view()) {
@@ -234,7 +247,7 @@ void Marking::set_used(Scope& declaring, Variable* variable) {
     variable->used = true;
     // The global scope's names are not followed as a whole: those of a declarator count
     // once its variable is used.
-    if (rules_.extended && &declaring == &root_) follow_declarator(variable);
+    if (follows_file_scope_ && &declaring == &root_) follow_declarator(variable);
 }
 
 void Marking::follow_declarator(Variable* variable) {
@@ -245,15 +258,15 @@ void Marking::follow_declarator(Variable* variable) {
         detail->calls_from == detail->calls_to) {
         return;
     }
-    stack_.push_back(Frame{&root_, Walk::declarator, 0, detail->references_from,
+    stack_.push_back(Frame{&root_, Walk::declarator, Phase::references, detail->references_from,
                            detail->references_to, detail->calls_from, detail->calls_to});
 }
 
 Scope* Marking::reached(Scope& from, Scope& function) {
     if (record_ != nullptr) record_->reached(from, function);
-    // In the extended language a name binds every function that bears it (definitions in
+    // In the everyday language a name binds every function that bears it (definitions in
     // the branches of an #if): the others run too.
-    if (rules_.extended && root_.lookup) {
+    if (binds_every_namesake_ && root_.lookup) {
         auto later = root_.lookup->later_functions.find(function.name.view());
         if (later != root_.lookup->later_functions.end()) {
             for (Scope* other : later->second) {
@@ -274,7 +287,7 @@ Scope* Marking::find_function(std::string_view name) {
         lookup.functions.reserve(static_cast<std::size_t>(root_.children.size()));
         root_.children.for_each([&](Scope* child) {
             if (child->name.length() == 0) return;
-            if (lookup.functions.insert(child) != child && rules_.extended) {
+            if (lookup.functions.insert(child) != child && binds_every_namesake_) {
                 lookup.later_functions[child->name.view()].push_back(child);
             }
         });
@@ -308,7 +321,7 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
         index.reserve(static_cast<std::size_t>(count));
         scope.lookup->later_variables.clear();
         scope.variables.for_each([&](Variable* variable) {
-            if (index.insert(variable) != variable && rules_.extended) {
+            if (index.insert(variable) != variable && binds_every_namesake_) {
                 scope.lookup->later_variables[variable->name.view()].push_back(variable);
             }
         });
@@ -319,38 +332,13 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
 
 void Marking::warn(const char* kind, const String& name) {
     // A macro that the file defines is declared there.
-    if (rules_.macros != nullptr && rules_.macros->defined(name.view())) return;
-    if (rules_.known_name && rules_.known_name(name.view())) return;
+    if (macros_ != nullptr && macros_->defined(name.view())) return;
+    if (known_name_ && known_name_(name.view())) return;
     // Once per name and kind: a library function called a hundred times is one fact.
-    if (rules_.extended && !warned_.emplace(std::string(kind) + ' ' + std::string(name.view())).second) {
+    if (follows_file_scope_ && !warned_.emplace(std::string(kind) + ' ' + std::string(name.view())).second) {
         return;
     }
     report_.unresolved(kind, name.view());
-}
-
-void Scope::resolve_function(const String& called_name, ReportSink& report) {
-    Marking(*this, report).resolve_function(*this, called_name);
-}
-
-void Scope::mark_executed(ReportSink& report) { Marking(*this, report).mark_executed(*this); }
-
-void Scope::resolve_variable(const String& used_name, ReportSink& report) {
-    Marking(*this, report).resolve_variable(*this, used_name);
-}
-
-void Scope::resolve_function(const String& called_name, TextSink& console) {
-    TextReport report(console);
-    resolve_function(called_name, report);
-}
-
-void Scope::mark_executed(TextSink& console) {
-    TextReport report(console);
-    mark_executed(report);
-}
-
-void Scope::resolve_variable(const String& used_name, TextSink& console) {
-    TextReport report(console);
-    resolve_variable(used_name, report);
 }
 
 }  // namespace cullsrc

@@ -4,12 +4,15 @@
 // The descent keeps its own stack, so a call chain of any length cannot exhaust the
 // program's stack, and the first-match lookups by name go through indexes built once.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "lexer/language.h"
 #include "scope/scope.h"
 
 namespace cullsrc {
@@ -18,19 +21,22 @@ class CallRecord;
 class MacroUses;
 class ReportSink;
 
-// What the extended language adds to the marking. Left empty, the marking is the specified
-// one.
-struct MarkingRules {
-    bool extended = false;
-    // The names that macro bodies use and the pieces of their token pastes.
-    const MacroUses* macros = nullptr;
-    // Names that resolve to nothing here but are declared all the same: no warning.
-    std::function<bool(std::string_view)> known_name;
-};
+// Marks the whole tree as a run from main does, in either language: the global scope runs,
+// then main and every function or declaration named in `entries` (those that run or stay
+// without a call) with all they reach, then, in the everyday language, what the global scope
+// names outside its declarators. `macros` holds the names that macro bodies use and the
+// pieces of their token pastes; the subset has neither macros nor entries. `known_name` says
+// which names that resolve to nothing are declared all the same (no warning).
+using KnownName = std::function<bool(std::string_view)>;
+void mark_from_main(Scope& global, ReportSink& report, Language language = Language::subset,
+                    const MacroUses* macros = nullptr, std::span<const String> entries = {},
+                    KnownName known_name = {});
 
 class Marking {
 public:
-    Marking(Scope& any_scope_of_tree, ReportSink& report, MarkingRules rules = {});
+    // What the language changes in the marking is settled here, once.
+    Marking(Scope& any_scope_of_tree, ReportSink& report, Language language = Language::subset,
+            const MacroUses* macros = nullptr, KnownName known_name = {});
 
     // Binds a called name to the first function of that name and marks it, or warns.
     void resolve_function(Scope& scope, const String& name);
@@ -38,23 +44,24 @@ public:
     void mark_executed(Scope& scope);
     // Binds a referenced name to the innermost variable of that name, or warns.
     void resolve_variable(Scope& scope, const String& name);
-    // Extended language, after main: follows the names of the global scope that belong to
-    // no declarator (macro bodies, ...) and those of declarators that stay although unused,
-    // silently, since nothing says that they run.
+    // After main: follows the names of the global scope that belong to no declarator (macro
+    // bodies, ...) and those of declarators that stay although unused, silently, since
+    // nothing says that they run. Only the everyday language has such names to follow.
     void mark_file_scope_uses();
-    // Extended language: a function of that name runs although nothing calls it (a
-    // constructor or destructor), or a declaration of that name must stay; silent when the
-    // file has no such definition.
+    // A function of that name runs although nothing calls it (a constructor or destructor),
+    // or a declaration of that name must stay; silent when the file has no such definition.
     void mark_entry(std::string_view name);
 
 private:
     // A scope's own names and children, the names of one global declarator (once its
     // variable is used), or the global scope's names outside every declarator.
     enum class Walk { scope, declarator, file_scope };
+    // What a frame follows now: its references, then its calls, then its children.
+    enum class Phase : std::uint8_t { references, calls, children };
     struct Frame {
         Scope* scope;
         Walk walk;
-        int phase;  // 0: references, 1: calls, 2: children
+        Phase phase;
         std::int32_t next;
         std::int32_t end;
         std::int32_t calls_from;
@@ -71,7 +78,7 @@ private:
     const String& reference_at(Frame& frame, std::int32_t i);
     const String& call_at(Frame& frame, std::int32_t i);
     // Tells the report's call record, if any, that code of `from` reaches `function`;
-    // returns `function`. In the extended language the other functions of that name run too.
+    // returns `function`. When every namesake binds, the other functions of that name run too.
     Scope* reached(Scope& from, Scope& function);
     void use_variable(Scope& from, Scope& declaring, Variable* variable);
     void set_used(Scope& declaring, Variable* variable);
@@ -83,17 +90,26 @@ private:
     Scope& root_;
     ReportSink& report_;
     CallRecord* record_;
-    MarkingRules rules_;
+    // The everyday language's differences. A name binds every declaration of its scope that
+    // bears it (an extern declaration and its definition, the branches of an #if), not only
+    // the first.
+    bool binds_every_namesake_;
+    // The global scope's names count for a declarator once its variable is used, and those
+    // outside every declarator after main; the subset never follows them.
+    bool follows_file_scope_;
+    // The names that macro bodies use and the pieces of their token pastes, if any.
+    const MacroUses* macros_;
     std::unordered_set<std::string_view> macro_names_;
     std::vector<Frame> stack_;
     // The global scope's references and calls by index: declarator slices are taken in any
-    // order (extended language only).
+    // order (everyday language only).
     std::vector<const String*> root_references_;
     std::vector<const String*> root_calls_;
     // Of the global scope's references and calls, those inside a declarator's slice.
     std::vector<char> declarator_references_;
     std::vector<char> declarator_calls_;
-    // Extended language: the warnings printed, by kind and name.
+    // Everyday language: names declared elsewhere, and the warnings printed by kind and name.
+    KnownName known_name_;
     std::unordered_set<std::string> warned_;
 };
 

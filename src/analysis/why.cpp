@@ -29,44 +29,37 @@ Variable* variable_named(Scope& global, std::string_view name) {
     return found;
 }
 
-std::string chain_to(const CallRecord& calls, Scope& function) {
-    std::vector<const Scope*> chain;
+// From main to `function`.
+std::vector<std::string_view> chain_to(const CallRecord& calls, Scope& function) {
+    std::vector<std::string_view> chain;
     for (const Scope* step = &function; step != nullptr; step = calls.caller(*step)) {
-        chain.push_back(step);
+        chain.push_back(step->name.view());
     }
-    std::string text;
-    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        if (!text.empty()) text += " -> ";
-        text += (*step)->name.view();
-    }
-    return text;
-}
-
-std::string unused(std::string_view name) {
-    return std::string(name) + ": unused (unreachable from main)\n";
-}
-
-// Kept by something other than code that main reaches through calls.
-std::string other(std::string_view name) {
-    return std::string(name) + ": used (not from code that main reaches by calls)\n";
+    std::reverse(chain.begin(), chain.end());
+    return chain;
 }
 
 }  // namespace
 
-std::string explain_why(Scope& global, const CallRecord& calls, std::string_view name) {
+WhyAnswer explain_why(Scope& global, const CallRecord& calls, std::string_view name) {
+    using Verdict = WhyAnswer::Verdict;
     if (Scope* function = function_named(global, name)) {
-        if (!function->executed) return unused(name);
-        if (function != calls.main() && calls.caller(*function) == nullptr) return other(name);
-        return chain_to(calls, *function) + "\n";
+        if (!function->executed) return {Verdict::unused, {}};
+        if (function != calls.main() && calls.caller(*function) == nullptr) {
+            return {Verdict::not_by_calls, {}};
+        }
+        return {Verdict::reached, chain_to(calls, *function)};
     }
     if (Variable* variable = variable_named(global, name)) {
-        if (!variable->used) return unused(name);
+        if (!variable->used) return {Verdict::unused, {}};
         if (Scope* user = calls.nearest_user(*variable)) {
-            return chain_to(calls, *user) + " -> " + std::string(name) + "\n";
+            WhyAnswer answer{Verdict::reached, chain_to(calls, *user)};
+            answer.chain.push_back(name);
+            return answer;
         }
-        return other(name);
+        return {Verdict::not_by_calls, {}};
     }
-    return std::string(name) + ": not declared\n";
+    return {Verdict::not_declared, {}};
 }
 
 }  // namespace cullsrc

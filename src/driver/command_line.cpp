@@ -31,6 +31,11 @@ constexpr OptionRow option_table[] = {
          line.request = Request::version;
          return true;
      }},
+    {"--lsp", "", "serve the Language Server Protocol on standard input and output",
+     [](CommandLine& line, std::string_view) {
+         line.request = Request::lsp;
+         return true;
+     }},
     {"--extended", "", "read everyday C, beyond the documented subset",
      [](CommandLine& line, std::string_view) {
          line.options.language = Language::everyday;
@@ -39,13 +44,21 @@ constexpr OptionRow option_table[] = {
     {"--report", "FORMAT", "how to report what was found (FORMAT below; default text)",
      [](CommandLine& line, std::string_view value) {
          const ReportFormat* format = find_report_format(value);
-         if (format != nullptr) line.options.report = format->name;
-         return format != nullptr;
+         if (format == nullptr) return false;
+         line.options.report = format->name;
+         line.machine_output = line.machine_output || format->output_optional;
+         return true;
      }},
     {"--why", "NAME", "only print the shortest chain of calls from main that keeps NAME",
      [](CommandLine& line, std::string_view value) {
          line.options.why = value;
+         line.machine_output = true;
          return !value.empty();
+     }},
+    {"--warnings", "", "with --report=gcc: also note each name that matches no declaration",
+     [](CommandLine& line, std::string_view) {
+         line.options.warnings = true;
+         return true;
      }},
     {"--fill", "fe|space", "what to write over each cut byte: 0xFE (default) or a space",
      [](CommandLine& line, std::string_view value) {
@@ -77,20 +90,22 @@ void parse_option(std::string_view word, CommandLine& line) {
     std::string_view name = word.substr(0, word.find('='));
     bool has_value = name.size() < word.size();
     std::string_view value = has_value ? word.substr(name.size() + 1) : std::string_view();
+    std::string error;
+    const OptionRow* found = nullptr;
     for (const OptionRow& row : option_table) {
-        if (row.name != name) continue;
-        bool takes_value = !row.value.empty();
-        if (takes_value && !has_value) {
-            line.error = "cullsrc: option '" + std::string(name) + "' needs a value";
-        } else if (!takes_value && has_value) {
-            line.error = "cullsrc: option '" + std::string(name) + "' takes no value";
-        } else if (!row.apply(line, value)) {
-            line.error = "cullsrc: invalid value '" + std::string(value) + "' for '" +
-                         std::string(name) + "'";
-        }
-        return;
+        if (row.name == name) found = &row;
     }
-    line.error = "cullsrc: unknown option '" + std::string(word) + "'";
+    if (found == nullptr) {
+        error = "cullsrc: unknown option '" + std::string(word) + "'";
+    } else if (!found->value.empty() && !has_value) {
+        error = "cullsrc: option '" + std::string(name) + "' needs a value";
+    } else if (found->value.empty() && has_value) {
+        error = "cullsrc: option '" + std::string(name) + "' takes no value";
+    } else if (!found->apply(line, value)) {
+        error = "cullsrc: invalid value '" + std::string(value) + "' for '" + std::string(name) +
+                "'";
+    }
+    if (line.error.empty()) line.error = std::move(error);
 }
 
 }  // namespace
@@ -98,10 +113,12 @@ void parse_option(std::string_view word, CommandLine& line) {
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine line;
     bool options_ended = false;
-    for (int i = 1; i < argc && line.operands.size() < 2 && line.error.empty(); ++i) {
+    for (int i = 1; i < argc && line.operands.size() < 2; ++i) {
         std::string_view word = argv[i];
         if (!options_ended && word == "--") {
             options_ended = true;
+        } else if (!options_ended && word == "-h") {
+            parse_option("--help", line);
         } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "--") {
             parse_option(word, line);
         } else {
@@ -136,6 +153,7 @@ std::string help_text() {
         if (!row.value.empty()) left.append("=").append(row.value);
         add_line(left, row.help);
     }
+    add_line("-h", "the same as --help");
     add_line("--", "end the options: every word after it is an operand");
 
     std::string formats;

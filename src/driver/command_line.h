@@ -12,7 +12,7 @@ namespace cullsrc {
 // Printed after a command-line error and when operands are missing.
 inline constexpr std::string_view usage_line = "Usage: cullsrc input.cpp output.cpp\n";
 
-enum class Request { run, help, version };
+enum class Request { run, help, version, lsp };
 
 struct CommandLine {
     Options options;
@@ -21,15 +21,24 @@ struct CommandLine {
     // Empty when the command line was understood; otherwise the one line to print before
     // the usage line.
     std::string error;
+    // A machine-read format or --why was asked for: its standard output must hold nothing
+    // but that output, so the command line's own messages go to standard error.
+    bool machine_output = false;
 };
 
-// Options are `--name` or `--name=value` words before or between the operands; `--` ends them.
-// Reading stops once two operands are found: what follows them is ignored.
+// Options are `--name` or `--name=value` words before or between the operands; `--` ends them;
+// `-h` is `--help`. Reading stops once two operands are found: what follows them is ignored.
+// After a mistake the options are still read, only to learn where messages go; the first
+// mistake is the one reported.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // True when there are as many operands as the chosen report format needs: the input, and the
 // output unless the format can stand in for the copy.
 bool has_operands(const CommandLine& line);
+
+// The line printed on standard error when the default report's output operand is missing.
+inline constexpr std::string_view missing_output_line =
+    "cullsrc: missing the output file (or choose --report=gcc|sarif|html to only check)\n";
 
 // What --help prints: the usage and one line per option.
 std::string help_text();

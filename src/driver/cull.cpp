@@ -19,7 +19,8 @@ int cull(std::string_view source, std::string& console, std::string& output,
     RegionInUse region_in_use(region);
     Source input(source);
     StringSink console_sink(console);
-    std::unique_ptr<ReportSink> report = format->make(ReportContext{console_sink, "input"});
+    std::unique_ptr<ReportSink> report = format->make(
+        ReportContext{console_sink, "input", console_sink, options.warnings});
     std::size_t kept = output.size();
     StringSink output_sink(output);
     Outcome outcome = run_pipeline(input, *report, output_sink, "input", options);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/report.h"
+#include "analysis/cut.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
 
@@ -20,6 +20,8 @@ struct Options {
     char fill = FILL_BYTE;
     // The exit status of a run that completed and reported something unused; 0 leaves it 0.
     int error_exitcode = 0;
+    // The machine-read formats list the names that match no declaration only when asked.
+    bool warnings = false;
     // When set, the run only tells what keeps this function or global variable alive.
     std::string why;
 };

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "driver/pipeline.h"
 #include "lexer/source.h"
 #include "parser/parser.h"
 #include "report/formats.h"
@@ -110,7 +111,7 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         // read before it.
         parser.emplace(input, report, options.limits, options.language, PrimeLater{});
         parser->prime();
-        return Outcome{true, parser->process(output, options.fill)};
+        return Outcome{true, process(*parser, report, output, options.fill)};
     } catch (const Failure& failure) {
         // The line the error stopped in goes with the lines completed before it.
         if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));
@@ -130,13 +131,14 @@ int completed_status(const Outcome& outcome, const Options& options) {
     return outcome.unused > 0 ? options.error_exitcode : 0;
 }
 
-int run(const char* input_path, const char* output_path, TextSink& console,
+int run(const char* input_path, const char* output_path, TextSink& console, TextSink& errors,
         const Options& options) {
     const ReportFormat* format = find_report_format(options.report);
     if (format == nullptr) throw std::invalid_argument("unknown report format");
     std::unique_ptr<ReportSink> report =
-        options.why.empty() ? format->make(ReportContext{console, input_path})
-                            : std::make_unique<WhyReport>(console, options.why);
+        options.why.empty()
+            ? format->make(ReportContext{console, input_path, errors, options.warnings})
+            : std::make_unique<WhyReport>(console, errors, options.why);
     int status = run_files(input_path, output_path, *report, options);
     report->finish();
     return status;

@@ -11,9 +11,9 @@ class Source;
 class TextSink;
 
 // One run of the tool over files: reads the input, reports on `console` in the format the
-// options name, and writes the copy to `output_path` (no copy when it is null). Returns the
-// exit status.
-int run(const char* input_path, const char* output_path, TextSink& console,
+// options name, and writes the copy to `output_path` (no copy when it is null). The machine-read
+// formats tell of file problems on `errors`. Returns the exit status.
+int run(const char* input_path, const char* output_path, TextSink& console, TextSink& errors,
         const Options& options = {});
 
 // How a run of the pipeline ended: completed, with the number of unused declarations it

@@ -13,8 +13,6 @@
 
 namespace cullsrc {
 
-class TextSink;
-
 class LineBuffer {
 public:
     void add_line(String&& line, bool ended_by_crlf = false) {
@@ -38,10 +36,6 @@ public:
         std::int32_t last;
     };
     const std::vector<LineSpan>& directive_lines() const { return directive_lines_; }
-    // Writes every completed line followed by the line end that ended it in the input: CR LF
-    // for a CR LF pair, "\n" for anything else. The last line, which the end of input ended,
-    // takes the line end of the line before it.
-    void write_lines(TextSink& output);
 
 private:
     StringList lines_;

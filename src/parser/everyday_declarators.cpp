@@ -3,7 +3,7 @@
 
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 #include "support/stack_room.h"
 
 namespace cullsrc {
@@ -56,32 +56,72 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         match(IDENT);
         declarator.name = previous_lexeme();
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+            declarator.passed_names.push_back(std::move(declarator.name));
             match(IDENT);
             declarator.name = previous_lexeme();
         }
+        parse_cpp_declarator_name(declarator);
         parse_c_declarator_suffixes(declarator, true);
         return;
     }
-    case LPAR:
+    case LPAR: {
         match(LPAR);
+        Position inner = token_start();
+        bool bare_name = current_token() == IDENT;
+        bool reference = current_token() == AND;
         if (parse_c_nested_declarator(declarator)) {
+            declarator.parenthesised = true;
+            bare_name = bare_name && previous_start() == inner;
+            if (current_token() != RPAR) give_up_declarator(declarator);
             match(RPAR);
+            declarator.group_only = current_token() == SEMICOLON;
+            // (f)(int) declares a function, as f(int) does: a prototype, no variable; so
+            // does the subset's reference form (&f)(int), which C does not have.
+            if ((bare_name || reference) && current_token() == LPAR) declarator.callable = true;
             parse_c_declarator_suffixes(declarator, false);
         } else {
             // An abstract declarator that begins with its parameter list: int (int).
             if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
             } else {
-                parse_arguments(declarator.uses);
+                scan_balanced_rest(LPAR, RPAR, declarator.uses);
             }
             match(RPAR);
             parse_c_declarator_suffixes(declarator, false);
         }
         return;
+    }
     default:
         break;
     }
     parse_c_declarator_suffixes(declarator, false);
+}
+
+// A parenthesised run that goes on as no declarator can is what the subset reads there: the
+// arguments of a call or of a call-style initializer (short (a :: b);, int a[1](g(x == y));).
+// Its names are uses, and the declarator declares nothing, nor opens a function.
+void Parser::give_up_declarator(CDeclarator& declarator) {
+    for (String& passed : declarator.passed_names) declarator.uses.add_reference(std::move(passed));
+    declarator.passed_names.clear();
+    record_declarator_name(declarator, declarator.uses);
+    declarator.name = String();
+    declarator.callable = false;
+    if (declarator.function != nullptr) {
+        declarator.functions->discard_last_child();
+        declarator.function = nullptr;
+    }
+    scan_balanced_rest(LPAR, RPAR, declarator.uses);
+}
+
+// A declarator's name read as the subset reads it: a call when a parenthesised list follows
+// it, a reference otherwise.
+void Parser::record_declarator_name(const CDeclarator& declarator, Scope& uses) {
+    if (declarator.name.length() == 0) return;
+    if (declarator.callable) {
+        uses.add_call(declarator.name);
+    } else {
+        uses.add_reference(declarator.name);
+    }
 }
 
 // After an LPAR: a nested declarator (int (*f)(void), int (x)) rather than a parameter list
@@ -107,9 +147,13 @@ bool Parser::parse_c_nested_declarator(CDeclarator& declarator) {
 // c_declarator_suffix = LBRACKET expression RBRACKET | LPAR parameters RPAR | group
 void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name) {
     for (;;) {
-        switch (current_token()) {
+        TokenKind kind = current_token();
+        if (!after_name && declarator.function != nullptr && (kind == LPAR || kind == LBRACKET)) {
+            declarator.suffix_after_list = true;
+        }
+        switch (kind) {
         case LBRACKET:
-            parse_array_bound(declarator.uses);
+            parse_c_array_bound(declarator.uses);
             break;
         case LPAR:
             match(LPAR);
@@ -121,7 +165,9 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             } else if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
             } else {
-                parse_arguments(declarator.uses);
+                // Arguments, read as the subset reads them (a struct body with a bit-field
+                // included, in the parameter list of a function-pointer parameter).
+                scan_balanced_rest(LPAR, RPAR, declarator.uses);
             }
             match(RPAR);
             break;
@@ -145,6 +191,22 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
     }
 }
 
+// c_array_bound = LBRACKET expression ((COMMA | SEMICOLON | COLON) expression)* RBRACKET
+// Inside a parenthesised run the subset reads arguments, and counts each kind of bracket
+// alone: a bracket may hold commas, and may still be open at the RPAR that ends the run
+// (y[]([()]);), where the bound then ends.
+void Parser::parse_c_array_bound(Scope& uses) {
+    std::uint64_t before = recorder_->effects();
+    match(LBRACKET);
+    scan_expression(uses);
+    while (current_token() != RBRACKET && current_token() != RPAR) {
+        match(current_token());
+        scan_expression(uses);
+    }
+    if (current_token() == RBRACKET) match(RBRACKET);
+    recorder_->bound_read(before);
+}
+
 // c_parameter_list = [(c_parameter | ELLIPSIS) (COMMA (c_parameter | ELLIPSIS))*]
 // Entered after the LPAR; leaves the RPAR current. Each parameter starts at its COMMA, the
 // first at its first token, as in the subset.
@@ -166,7 +228,10 @@ void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
             case RPAR:
                 return;
             default:
-                syntax_error(fixed_text::expected_comma_rpar);
+                // The subset reads a call-style initializer here (int a, b((x; y));): what
+                // is left are arguments, whose names are uses.
+                scan_balanced_rest(LPAR, RPAR, uses);
+                return;
             }
         }
     });
@@ -186,6 +251,11 @@ void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
     }
     if (parameters != nullptr && !(declarator.name.length() == 0)) {
         parameters->add_parameter(declarator.name, start, token_start());
+        // The subset declares no parameter with a function-pointer form (int (*q)(int)):
+        // there the body's q is whatever the file declares, so that stays a use.
+        if (declarator.parenthesised && parameters->parent != nullptr) {
+            parameters->parent->add_reference(declarator.name);
+        }
     }
     if (current_token() != COMMA && current_token() != RPAR) scan_expression(uses);
 }
@@ -281,6 +351,7 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     } else {
         declare_variable(scope, name, declared.start, declared.end, declared.own_start,
                          declared.next_start);
+        note_cpp_construction(scope, specifiers);
     }
 }
 

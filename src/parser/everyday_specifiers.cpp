@@ -35,8 +35,10 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
         case ENUM:
             parse_c_tagged_type(uses);
             specifiers.has_type = true;
+            specifiers.may_construct = true;
             break;
         case IDENT:
+            if (parse_cpp_specifier(uses, specifiers)) break;
             switch (c_word(current_lexeme())) {
             case CWord::base_type:
                 match(IDENT);
@@ -67,6 +69,7 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
                 match(IDENT);
                 specifiers.has_type = true;
                 specifiers.plain_type = previous_lexeme();
+                parse_cpp_type_tail(uses);
                 break;
             }
             break;
@@ -77,7 +80,8 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
     }
 }
 
-// c_tagged_type = (STRUCT | CLASS | ENUM | union) group* [IDENT] group* [BEGIN ... END]
+// c_tagged_type = (STRUCT | CLASS | ENUM | union) group* class_head group* [base_clause]
+//                 [BEGIN ... END]
 // The body is skipped as the subset skips it: members and enumerators declare nothing.
 void Parser::parse_c_tagged_type(Scope& uses) {
     bool enumeration = current_token() == ENUM;
@@ -88,9 +92,12 @@ void Parser::parse_c_tagged_type(Scope& uses) {
         }
     };
     skip_groups();
-    if (current_token() == IDENT) match(IDENT);
+    parse_cpp_class_head(uses);
     skip_groups();
+    if (current_token() == COLON) parse_cpp_base_clause(uses);
     if (current_token() != BEGIN) return;
+    // A C++ body holds code whose names are uses; a C body declares nothing the tool follows.
+    if (cpp_mode()) return scan_cpp_class_body(uses);
     if (!enumeration) return skip_balanced(BEGIN, END);
     // enum_body = BEGIN (IDENT token* COMMA)* END: its enumerators are known names.
     match(BEGIN);

@@ -39,8 +39,10 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::type_of:
         case CWord::tagged:
             return parse_c_local_declaration(scope, {});
-        case CWord::none:
         case CWord::operator_word:
+            break;
+        case CWord::none:
+            if (parse_cpp_statement(scope)) return;
             break;
         }
         {
@@ -68,6 +70,7 @@ void Parser::parse_c_statement(Scope& scope) {
         return parse_c_do_statement(scope);
     case IF:
         match(IF);
+        if (current_token() == IDENT && current_lexeme() == "constexpr") match(IDENT);
         parse_c_condition(scope);
         parse_statement(scope);
         if (current_token() == ELSE) {
@@ -103,6 +106,8 @@ void Parser::parse_c_statement(Scope& scope) {
     case TILDE:
     case INCREMENT:
     case DECREMENT:
+    case LBRACKET:     // C++: a lambda called at once, an attribute
+    case DOUBLECOLON:  // C++: ::f();
         return parse_expression_statement(scope);
     default:
         syntax_error(fixed_text::expected_statement);
@@ -116,7 +121,7 @@ void Parser::parse_c_statement(Scope& scope) {
 //                  | c_pointer_statement | c_call_statement
 //                  | assignment_operator c_expression SEMICOLON
 //                  | DOT IDENT c_name_statement
-//                  | block                                   (after a statement-like macro)
+//                  | c_macro_block                           (after a statement-like macro)
 //                  | c_expression SEMICOLON
 // Entered after the leading IDENT. The leading name is recorded as a use wherever it is not
 // the type of a declaration.
@@ -164,7 +169,7 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name, bool after
             break;
         case BEGIN:
             scope.add_reference(name);
-            return parse_block(scope);
+            return parse_c_macro_block(scope);
         default:
             scope.add_reference(name);
             scan_c_expression(scope);
@@ -209,6 +214,20 @@ Parser::CSpecifiers Parser::named_type(const String& name) {
     specifiers.parts = 1;
     specifiers.plain_type = name;
     return specifiers;
+}
+
+// c_macro_block = BEGIN token* END [c_expression] [SEMICOLON]
+// The subset reads `x { y + 1 } ;` as one expression, braces and all, so the braces after a
+// name are read as it reads them, whatever they hold (statements, case labels, a bare
+// expression): every name in them is a use. What follows, up to the SEMICOLON, belongs to
+// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first.
+void Parser::parse_c_macro_block(Scope& scope) {
+    match(BEGIN);
+    scan_balanced_rest(BEGIN, END, scope);
+    match(END);
+    if (current_token() == END) return;
+    scan_c_expression(scope);
+    if (current_token() != END) match(SEMICOLON);
 }
 
 // c_pointer_statement = (ASTERISK | AND | CONST)+ IDENT c_declarator_suffix* c_declarators
@@ -281,24 +300,31 @@ void Parser::parse_expression_statement(Scope& scope) {
     match(SEMICOLON);
 }
 
-// c_condition = LPAR c_expression RPAR
+// c_condition = LPAR [c_expression SEMICOLON] c_expression RPAR
+// C++ adds an init-statement before the condition: if (auto it = m.find(k); it != m.end()).
 void Parser::parse_c_condition(Scope& scope) {
     match(LPAR);
     scan_c_expression(scope);
+    if (current_token() == SEMICOLON) {
+        match(SEMICOLON);
+        scan_c_expression(scope);
+    }
     match(RPAR);
 }
 
-// c_for = FOR LPAR (c_local_declaration | c_expression SEMICOLON) c_expression SEMICOLON
-//         c_expression RPAR c_statement
-// A declaration in the first clause declares in a scope of the loop's own. Its variables are
-// never reported: a cut there would have to keep the clause's SEMICOLON.
+// c_for = FOR LPAR (c_local_declaration | c_expression (SEMICOLON | COLON c_expression RPAR
+//         c_statement)) c_expression SEMICOLON c_expression RPAR c_statement
+// In C a declaration in the first clause declares in a scope of the loop's own; its variables
+// are never reported, since a cut there would have to keep the clause's SEMICOLON. C++ scans
+// the clause, whose names are uses, and may be a range-for (for (auto& x : v)).
 void Parser::parse_c_for_statement(Scope& outer) {
     match(FOR);
     match(LPAR);
     // A name that a name follows is a type (for (size_t i = 0; ...)).
     CSpecifiers specifiers;
-    bool declares = is_c_declaration_start();
-    if (!declares && current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+    bool declares = !cpp_mode() && is_c_declaration_start();
+    if (!cpp_mode() && !declares && current_token() == IDENT &&
+        c_word(current_lexeme()) == CWord::none) {
         match(IDENT);
         specifiers = named_type(previous_lexeme());
         declares = current_token() == IDENT && c_word(current_lexeme()) == CWord::none;
@@ -312,6 +338,12 @@ void Parser::parse_c_for_statement(Scope& outer) {
         }
     } else {
         scan_c_expression(scope);
+        if (current_token() == COLON) {
+            match(COLON);
+            scan_c_expression(scope);
+            match(RPAR);
+            return parse_statement(scope);
+        }
         match(SEMICOLON);
     }
     scan_c_expression(scope);
@@ -379,9 +411,18 @@ void Parser::parse_c_local_declaration(Scope& scope, CSpecifiers specifiers) {
     begin_declarator(scope);
     Position start = token_start();
     if (current_token() != SEMICOLON) {
+        // One word and a parenthesised name (char (s);, T (x);) is a call in the subset.
+        bool call_like = specifiers.parts == 1 && current_token() == LPAR;
         CDeclarator declarator{scope, CPlace::local, nullptr, start, {}};
         parse_c_declarator(declarator);
-        parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
+        if (call_like && declarator.group_only && current_token() == SEMICOLON) {
+            // Read as that call, the name is a use and nothing is declared: the outer
+            // declaration it would hide stays.
+            for (String& passed : declarator.passed_names) scope.add_reference(std::move(passed));
+            record_declarator_name(declarator, scope);
+        } else {
+            parse_c_declarators(scope, CPlace::local, specifiers, declarator, start);
+        }
     }
     match(SEMICOLON);
     finish_declaration();
@@ -393,6 +434,23 @@ void Parser::scan_c_expression(Scope& scope) {
     while (current_token() == COMMA) {
         match(COMMA);
         scan_expression(scope);
+    }
+}
+
+// The rest of a bracketed run, up to the `close` that ends it (left current), whatever the
+// run holds; every name in it is a use, as in the subset's reading of such a run.
+void Parser::scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses) {
+    for (std::int64_t depth = 0;;) {
+        TokenKind kind = current_token();
+        if (kind == close && depth == 0) return;
+        if (kind == IDENT) {
+            match(IDENT);
+            record_use(uses, previous_lexeme());
+            continue;
+        }
+        if (kind == open) ++depth;
+        if (kind == close) --depth;
+        match(kind);
     }
 }
 

@@ -4,10 +4,11 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
@@ -21,8 +22,10 @@ void Parser::parse_c_translation_unit(Scope& scope) {
             break;
         case EOI:
             add_macro_uses(scope);
+            finish_cpp();
             return;
         default:
+            if (parse_cpp_external_declaration(scope)) break;
             if (current_token() != IDENT && !is_declaration_start(current_token())) {
                 syntax_error(fixed_text::expected_in_translation_unit);
             }
@@ -44,7 +47,9 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
         return parse_static_assert(scope);
     }
-    Position declaration_start = token_start();
+    // A template header or attribute list already read begins the declaration.
+    Position declaration_start =
+        cpp_declaration_start_.is_set() ? std::exchange(cpp_declaration_start_, {}) : token_start();
     DeclarationRecord record(*this, scope, declaration_start);
     entry_attribute_ = false;
     CSpecifiers specifiers;
@@ -64,9 +69,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     // A declarator followed by a name was part of the type: a macro with arguments
     // (TAILQ_HEAD(, entry) head;), whose function scope, if it opened one, goes again.
-    while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none &&
-           (declarator->function != nullptr || declarator->name.length() == 0) &&
-           typedef_names_.find(current_lexeme()) == typedef_names_.end()) {
+    while (type_goes_on(*declarator)) {
         // The macro's arguments stay in the copy with the type: they are uses of the file,
         // whatever becomes of the declarators.
         if (declarator->function != nullptr) {
@@ -82,6 +85,10 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
         parse_c_declarator(*declarator);
+    }
+    if (declarator->function != nullptr && cpp_mode()) {
+        parse_cpp_function_tail(*declarator->function);
+        keep_cpp_member(scope, *declarator);
     }
     if (declarator->function != nullptr) {
         switch (current_token()) {
@@ -99,6 +106,21 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
     match(SEMICOLON);
     finish_declaration();
+}
+
+// Whether what follows a declarator at file scope shows it was part of the type: a name after
+// a macro with arguments (also in a typedef) or after a function-pointer form (the subset's
+// int (*f)(int) x;), or a `*` or `&`, which no complete declarator takes (unsigned T *p;).
+bool Parser::type_goes_on(const CDeclarator& declarator) {
+    if (current_token() == ASTERISK || current_token() == AND) return true;
+    if (current_token() != IDENT || c_word(current_lexeme()) != CWord::none) return false;
+    // After a function's own list, its last suffix, a typedef name begins an old-style
+    // parameter declaration.
+    if (declarator.function != nullptr && !declarator.suffix_after_list) {
+        return typedef_names_.find(current_lexeme()) == typedef_names_.end();
+    }
+    return declarator.function != nullptr || declarator.parenthesised || declarator.callable ||
+           declarator.name.length() == 0;
 }
 
 // c_function_definition = c_parameter_declaration* block

@@ -6,25 +6,19 @@
 #include <string>
 
 #include "parser/everyday_declarations.h"
-#include "report/text_report.h"
 
 namespace cullsrc {
 
 Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language)
-    : Parser(reader, nullptr, &report, limits, language, true) {}
+    : Parser(reader, report, limits, language, true) {}
 
 Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
                PrimeLater)
-    : Parser(reader, nullptr, &report, limits, language, false) {}
+    : Parser(reader, report, limits, language, false) {}
 
-Parser::Parser(Source& reader, TextSink& console, LexerLimits limits, Language language)
-    : Parser(reader, std::make_unique<TextReport>(console), nullptr, limits, language, true) {}
-
-Parser::Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-               LexerLimits limits, Language language, bool prime_now)
-    : Lexer(reader, limits, language),
-      own_report_(std::move(own_report)),
-      report_(report != nullptr ? *report : *own_report_) {
+Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+               bool prime_now)
+    : Lexer(reader, limits, language), report_(report) {
     if (language == Language::everyday) {
         watch_ = std::make_unique<EverydayWatch>();
         observe(watch_.get());

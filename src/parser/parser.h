@@ -9,7 +9,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "analysis/report.h"
 #include "lexer/lexer.h"
 #include "parser/declaration_recorder.h"
 #include "scope/scope.h"
@@ -19,7 +18,6 @@
 namespace cullsrc {
 
 class ReportSink;
-class TextSink;
 
 // Asks for a Parser that has not read its first token yet.
 struct PrimeLater {};
@@ -32,20 +30,11 @@ public:
            Language language = Language::subset);
     // The same without reading the first token: the caller calls prime().
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language, PrimeLater);
-    // The same with the default text report written to `console`.
-    Parser(Source& reader, TextSink& console, LexerLimits limits = {},
-           Language language = Language::subset);
     ~Parser();
-
-    // The whole run over the input: parse, mark, report (cutting each unused range with
-    // `fill`), write the kept lines. Returns how many unused declarations were reported.
-    std::int64_t process(TextSink& output, char fill = FILL_BYTE);
 
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
 
-    // What the report of the extended language needs from the reading.
-    ReportRules report_rules();
     // Whether a name that resolves to nothing was declared all the same (see the rule).
     bool is_known_name(std::string_view name) const;
 
@@ -56,8 +45,8 @@ public:
     const std::vector<String>& entry_names() const { return entry_names_; }
 
 private:
-    Parser(Source& reader, std::unique_ptr<ReportSink> own_report, ReportSink* report,
-           LexerLimits limits, Language language, bool prime_now);
+    Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
+           bool prime_now);
 
     [[noreturn]] void syntax_error(const char* message) const;
 
@@ -68,6 +57,7 @@ private:
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was
+        bool may_construct = false;  // C++: a type that may have a constructor or destructor
     };
     // Where a declarator stands decides what a parenthesised suffix is.
     enum class CPlace { global, local, parameter };
@@ -79,6 +69,11 @@ private:
         String name;              // empty for an abstract declarator
         Scope* function = nullptr;  // the function that this declarator opened
         bool callable = false;      // a name followed directly by a parenthesised list
+        bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
+        bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool suffix_after_list = false;  // a suffix follows the function's own list
+        std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
+        bool member = false;  // C++: a qualified name or an operator, which no call site names alone
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -122,6 +117,10 @@ private:
     void parse_c_direct_declarator(CDeclarator& declarator);
     bool parse_c_nested_declarator(CDeclarator& declarator);
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
+    void parse_c_array_bound(Scope& uses);
+    void give_up_declarator(CDeclarator& declarator);
+    void record_declarator_name(const CDeclarator& declarator, Scope& uses);
+    bool type_goes_on(const CDeclarator& declarator);
     void parse_c_parameter_list(Scope* parameters, Scope& uses);
     void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
@@ -130,6 +129,36 @@ private:
     void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                    const CDeclared& declared);
     void close_c_prototype(CDeclarator& declarator);
+
+    // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
+    bool parse_cpp_external_declaration(Scope& scope);
+    void parse_cpp_namespace(Scope& scope);
+    void parse_cpp_declaration_sequence(Scope& scope);
+    void parse_cpp_using(Scope& scope);
+    void parse_cpp_template(Scope& scope);
+    void parse_cpp_attributes(Scope& uses);
+    bool cpp_mode() const;
+    void finish_cpp();
+
+    // everyday_cpp_classes.cpp: class heads and bodies, members defined out of line.
+    void parse_cpp_class_head(Scope& uses);
+    void parse_cpp_base_clause(Scope& uses);
+    void scan_cpp_class_body(Scope& uses);
+    void parse_cpp_function_tail(Scope& uses);
+    void parse_cpp_member_initializers(Scope& uses);
+    void keep_cpp_member(Scope& scope, const CDeclarator& declarator);
+    void note_cpp_construction(Scope& scope, const CSpecifiers& specifiers);
+
+    // everyday_cpp_names.cpp: qualified names, template arguments, C++ specifiers.
+    bool parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers);
+    void parse_cpp_type_tail(Scope& uses);
+    void scan_cpp_angle_group(Scope& uses);
+    void parse_cpp_declarator_name(CDeclarator& declarator);
+    void parse_cpp_operator_name();
+
+    // everyday_cpp_statements.cpp
+    bool parse_cpp_statement(Scope& scope);
+    void parse_cpp_skip_to_semicolon(Scope& uses);
 
     // What a declaration records for its cuts goes through the recorder.
     class DeclarationRecord;
@@ -197,10 +226,11 @@ private:
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
     bool names_something(TokenKind before) const;
+    void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
+    void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
-    std::unique_ptr<ReportSink> own_report_;
     ReportSink& report_;
 
     // Everyday C's reader of directives and consumed tokens; none for the subset.
@@ -227,6 +257,12 @@ private:
     // that names one of those words.
     std::vector<String> entry_names_;
     bool entry_attribute_ = false;
+    // Everyday C++: where a template header began the declaration being read; whether C++
+    // syntax was seen; the variables whose type may construct, made effectful at the end
+    // when the input turns out to be C++.
+    Position cpp_declaration_start_;
+    bool cpp_syntax_ = false;
+    std::vector<Variable*> cpp_constructed_;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

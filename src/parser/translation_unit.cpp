@@ -6,7 +6,7 @@
 
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 

@@ -5,7 +5,12 @@
 namespace cullsrc {
 
 void CollectingReport::unresolved(std::string_view kind, std::string_view name) {
-    warnings_.push_back(unresolved_text(kind, name));
+    unresolved_.add(kind, name);
+}
+
+void CollectingReport::analysed(Scope& global, const StringList& lines) {
+    (void)global;
+    unresolved_.locate(lines);
 }
 
 void CollectingReport::unused(const Finding& finding) { findings_.push_back(finding); }

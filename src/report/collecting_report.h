@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "report/report_sink.h"
+#include "report/unresolved_names.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
 class CollectingReport : public ReportSink {
 public:
     void unresolved(std::string_view kind, std::string_view name) override;
+    void analysed(Scope& global, const StringList& lines) override;
     void unused(const Finding& finding) override;
     void failed(const Failure& failure, const StringList* lines) override;
     // Sorts the findings, then calls `write`.
@@ -21,15 +23,15 @@ public:
 protected:
     virtual void write() = 0;
 
-    // The texts of the warnings, in the order they came.
-    const std::vector<std::string>& warnings() const { return warnings_; }
+    // Each name that matches no declaration once, in the order of their first uses.
+    const std::vector<UnresolvedName>& unresolved_names() const { return unresolved_.names(); }
     // In source order once `write` is called.
     const std::vector<Finding>& findings() const { return findings_; }
     // The failure that ended the run, if one did.
     const std::optional<Failure>& failure() const { return failure_; }
 
 private:
-    std::vector<std::string> warnings_;
+    UnresolvedNames unresolved_;
     std::vector<Finding> findings_;
     std::optional<Failure> failure_;
 };

@@ -10,8 +10,8 @@ namespace cullsrc {
 namespace {
 
 template <class Sink>
-std::unique_ptr<ReportSink> make_with_path(const ReportContext& context) {
-    return std::make_unique<Sink>(context.console, context.input_path);
+std::unique_ptr<ReportSink> make_with_context(const ReportContext& context) {
+    return std::make_unique<Sink>(context);
 }
 
 constexpr ReportFormat format_table[] = {
@@ -19,9 +19,9 @@ constexpr ReportFormat format_table[] = {
      [](const ReportContext& context) -> std::unique_ptr<ReportSink> {
          return std::make_unique<TextReport>(context.console);
      }},
-    {"gcc", true, make_with_path<GccReport>},
-    {"sarif", true, make_with_path<SarifReport>},
-    {"html", true, make_with_path<HtmlReport>},
+    {"gcc", true, make_with_context<GccReport>},
+    {"sarif", true, make_with_context<SarifReport>},
+    {"html", true, make_with_context<HtmlReport>},
 };
 
 }  // namespace

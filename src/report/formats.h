@@ -6,16 +6,20 @@
 #include <span>
 #include <string_view>
 
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
 class TextSink;
 
-// What every format may use: where to write, and the input as the user named it.
+// What every format may use: where to write, the input as the user named it, where a
+// machine-read format says what it cannot put in its own output (a file problem), and whether
+// the names that match no declaration were asked for.
 struct ReportContext {
     TextSink& console;
     std::string_view input_path;
+    TextSink& errors;
+    bool warnings = false;
 };
 
 struct ReportFormat {

@@ -163,9 +163,10 @@ h1{font-size:1.25em;margin:0}h2{font-size:1.05em;margin:1.2em 0 .4em}h3{font-siz
 code,pre{font:13px/1.45 ui-monospace,"DejaVu Sans Mono",monospace}
 dl.summary{display:grid;grid-template-columns:max-content max-content;gap:.1em 1em;margin:.6em 0}
 dl.summary dt{color:#555}dl.summary dd{margin:0;font-weight:600}
-.legend span{padding:0 .4em;margin-right:.8em}
+.legend span{display:inline-block;padding:0 .4em;margin:0 .8em .3em 0}
 .u-fn{background:var(--fn);box-shadow:inset 0 -2px var(--fn-edge)}
 .u-var{background:var(--var);outline:1px dashed var(--var-edge);outline-offset:-1px}
+.u-kept{background:repeating-linear-gradient(135deg,#e3e3ea 0 4px,#fff 4px 8px);outline:1px solid #8a8aa0;outline-offset:-1px}
 ol.findings{padding-left:1.8em;margin:.3em 0}ol.findings li.fn::marker{color:var(--fn-edge)}
 ul.tree,ul.tree ul{list-style:none;padding-left:1.1em;margin:0}
 ul.tree summary{cursor:pointer}ul.tree li>a{margin-left:1.05em}
@@ -174,13 +175,17 @@ div.src{overflow-x:auto;background:#fff;border-top:1px solid #ddd}
 .chunk{display:flex;width:max-content;min-width:100%;content-visibility:auto;contain-intrinsic-block-size:auto calc(var(--n) * 18.85px)}
 .chunk pre{margin:0;font:13px/1.45 ui-monospace,"DejaVu Sans Mono",monospace}
 pre.gutter{min-width:7ch;padding:0 1ch;text-align:right;color:#888;background:#f0f0f0;user-select:none}
-pre.code{padding-left:1ch;flex:1;tab-size:8;position:relative}
-.code .ln{scroll-margin-top:30vh}
-.code .ln:target::before{content:"";position:absolute;left:0;right:0;height:1.45em;background:#ffe06699;pointer-events:none}
+pre.code{padding-left:1ch;flex:1;tab-size:8;position:relative;z-index:0}
+.code .ln,.code .u-fn,.code .u-var,.code .u-kept{scroll-margin-top:30vh}
+.code .ln:target::before,.code .ln:target::after{content:"";position:absolute;left:0;right:0;height:1.45em;pointer-events:none}
+.code .ln:target::before{box-shadow:0 0 0 2px #d4a000}
+.code .ln:target::after{background:#fff3b0;z-index:-1}
+.code span:target:not(.ln){box-shadow:0 0 0 2px #d4a000}
 .esc{color:#fff;background:#6b5fb5;border-radius:2px;padding:0 1px}
 mark.err{background:#e74c3c;color:#fff;padding-right:.6em}
 p.error{color:#b00020;font-weight:600}
-#hide:checked~.src .u-fn,#hide:checked~.src .u-var{visibility:hidden}
+#hide:checked~.src .u-fn,#hide:checked~.src .u-var,#hide:checked~.src .h{display:none}
+ul.unresolved{margin:.3em 0;padding-left:1.8em}
 </style>
 )";
 
@@ -289,20 +294,35 @@ std::vector<Shade> shades_of(std::span<const Finding> findings, const Lines& lin
 }
 
 bool is_function(const Finding& finding) { return finding.kind == FindingKind::unused_function; }
+// Reported, but left in the copy because evaluating it may have an effect.
+bool is_kept(const Finding& finding) { return !finding.note.empty(); }
 
 struct Summary {
     std::int64_t functions = 0;
     std::int64_t variables = 0;
+    std::int64_t kept = 0;
     std::int64_t bytes = 0;
     std::int64_t bytes_cut = 0;
+    std::int64_t lines = 0;
     std::int64_t lines_cut = 0;
 };
 
+// The file's lines: the text after the last line end is one only when it is not empty.
+std::int64_t file_lines(const Lines& lines) {
+    std::int32_t count = lines.count();
+    return count > 0 && lines.length(count - 1) == 0 ? count - 1 : count;
+}
+
 // A line counts as cut when every byte of it is cut, or when it is empty and lies inside
 // a cut range (the empty lines in and after a dead function's body, up to its end).
-Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
+Summary summarize(const std::vector<Shade>& shades, const Lines& lines, std::int64_t bytes) {
     Summary summary;
-    for (std::int32_t line = 0; line < lines.count(); ++line) summary.bytes += lines.length(line);
+    summary.lines = file_lines(lines);
+    if (bytes < 0) {
+        bytes = std::max(lines.count() - 1, 0);
+        for (std::int32_t line = 0; line < lines.count(); ++line) bytes += lines.length(line);
+    }
+    summary.bytes = bytes;
     std::int32_t current = -1;
     std::int64_t covered = 0;
     bool inside = false;
@@ -328,6 +348,10 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
         } else {
             ++summary.variables;
         }
+        if (is_kept(*shade.finding)) {
+            ++summary.kept;
+            continue;
+        }
         for (std::int32_t line = shade.start.line; line <= shade.end.line; ++line) {
             std::int32_t from = line == shade.start.line ? shade.start.column : 0;
             std::int32_t to = line == shade.end.line ? shade.end.column : lines.length(line);
@@ -346,7 +370,7 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines) {
     return summary;
 }
 
-void write_summary(Html& html, const Summary& summary, std::int32_t line_count) {
+void write_summary(Html& html, const Summary& summary) {
     std::int64_t tenths =
         summary.bytes == 0 ? 0 : (summary.bytes_cut * 1000 + summary.bytes / 2) / summary.bytes;
     char share[32];
@@ -356,20 +380,25 @@ void write_summary(Html& html, const Summary& summary, std::int32_t line_count) 
         .number(summary.functions)
         .raw("</dd>\n<dt>Unused variables</dt><dd id=unused-variables>")
         .number(summary.variables)
+        .raw("</dd>\n<dt>Kept for their effects</dt><dd id=kept>")
+        .number(summary.kept)
         .raw("</dd>\n<dt>Bytes cut</dt><dd id=bytes-cut>")
         .number(summary.bytes_cut)
-        .raw("</dd><dt>of bytes</dt><dd>")
+        .raw("</dd><dt>of bytes</dt><dd id=bytes>")
         .number(summary.bytes)
         .raw("</dd>\n<dt>Lines cut</dt><dd id=lines-cut>")
         .number(summary.lines_cut)
-        .raw("</dd><dt>of lines</dt><dd>")
-        .number(line_count)
+        .raw("</dd><dt>of lines</dt><dd id=lines>")
+        .number(summary.lines)
         .raw("</dd>\n<dt>Dead share of the file</dt><dd id=dead-share>")
         .raw(share)
         .raw("</dd>\n</dl>\n");
 }
 
-const char* kind_class(const Finding& finding) { return is_function(finding) ? "u-fn" : "u-var"; }
+const char* kind_class(const Finding& finding) {
+    if (is_kept(finding)) return "u-kept";
+    return is_function(finding) ? "u-fn" : "u-var";
+}
 
 void write_findings(Html& html, const std::vector<Shade>& shades) {
     html.raw("<h2 id=findings>Findings</h2>\n");
@@ -483,15 +512,25 @@ void write_tree(Html& html, const Page& page) {
     html.raw("</ul>\n");
 }
 
-void write_warnings(Html& html, std::string_view warnings) {
-    if (warnings.empty()) return;
-    std::int64_t count = std::count(warnings.begin(), warnings.end(), '\n');
+// Each name once, linked to its first use.
+void write_unresolved(Html& html, std::span<const UnresolvedName> names) {
+    if (names.empty()) return;
     html.raw("<details class=warnings><summary>")
-        .number(count)
-        .raw(count == 1 ? " warning" : " warnings")
-        .raw(" (names that match no declaration)</summary>\n<pre>")
-        .text(warnings)
-        .raw("</pre></details>\n");
+        .number(static_cast<std::int64_t>(names.size()))
+        .raw(names.size() == 1 ? " name" : " names")
+        .raw(" that match no declaration</summary>\n<ul class=unresolved id=unresolved>\n");
+    for (const UnresolvedName& name : names) {
+        html.raw("<li>");
+        if (name.first.is_set()) {
+            html.raw("<a href=\"#L").number(std::int64_t{name.first.line} + 1).raw("\">line ")
+                .number(std::int64_t{name.first.line} + 1)
+                .raw(", column ")
+                .number(std::int64_t{name.first.column} + 1)
+                .raw("</a>: ");
+        }
+        html.text(not_declared_text(name)).raw("</li>\n");
+    }
+    html.raw("</ul></details>\n");
 }
 
 // The source goes in chunks of about this many lines, each laid out only when it comes into
@@ -503,14 +542,68 @@ void line_anchor(Html& html, std::int32_t line) {
     html.raw("<span class=ln id=L").number(std::int64_t{line} + 1).raw("></span>");
 }
 
+// What "Hide unused code" does to each line. Hidden cut code takes the line ends inside its
+// ranges with it, and a line end right after it when nothing before it on that visual line
+// stays; each visual line that is left keeps one number, that of its first line with text
+// left. A line that held only cut code so leaves no numbered hole.
+struct HiddenLayout {
+    std::vector<bool> line_end_hidden;
+    std::vector<bool> number_hidden;
+};
+
+HiddenLayout hidden_layout(const std::vector<Shade>& shades, const Lines& lines) {
+    auto count = static_cast<std::size_t>(lines.count());
+    std::vector<std::int32_t> covered(count, 0);
+    std::vector<bool> crossed(count, false);   // a cut range goes on past the line's end
+    std::vector<bool> closing(count, false);   // a cut range ends at the line's end
+    for (const Shade& shade : shades) {
+        if (is_kept(*shade.finding) || !before(shade.start, shade.end)) continue;
+        for (std::int32_t line = shade.start.line; line <= shade.end.line; ++line) {
+            std::int32_t from = line == shade.start.line ? shade.start.column : 0;
+            std::int32_t to = line == shade.end.line ? shade.end.column : lines.length(line);
+            covered[static_cast<std::size_t>(line)] += to - from;
+            if (line < shade.end.line) crossed[static_cast<std::size_t>(line)] = true;
+        }
+        if (shade.end.column == lines.length(shade.end.line)) {
+            closing[static_cast<std::size_t>(shade.end.line)] = true;
+        }
+    }
+    HiddenLayout layout{std::vector<bool>(count, false), std::vector<bool>(count, false)};
+    std::size_t group = 0;  // the first line of the current visual line
+    bool text_left = false;
+    std::size_t numbered = 0;
+    for (std::size_t line = 0; line < count; ++line) {
+        bool has_text = covered[line] < lines.length(static_cast<std::int32_t>(line));
+        if (has_text && !text_left) numbered = line;
+        text_left = text_left || has_text;
+        bool hidden = crossed[line] || (closing[line] && !text_left);
+        layout.line_end_hidden[line] = hidden;
+        if (hidden && line + 1 < count) continue;
+        // The visual line [group, line] ends here.
+        if (!text_left) numbered = line;
+        for (std::size_t other = group; other <= line; ++other) {
+            layout.number_hidden[other] = other != numbered;
+        }
+        group = line + 1;
+        text_left = false;
+    }
+    return layout;
+}
+
 // Opens a chunk of lines [first, last]: its line numbers, then its code.
-void open_chunk(Html& html, std::int32_t first, std::int32_t last) {
+void open_chunk(Html& html, std::int32_t first, std::int32_t last,
+                const std::vector<bool>* number_hidden = nullptr) {
     // A line end right after <pre> is dropped by every HTML parser: one is given to it, so
     // that an empty first line is kept.
     html.raw("<div class=chunk style=\"--n:").number(last - first + 1).raw("\"><pre class=gutter>\n");
+    bool in_hidden = false;
     for (std::int32_t line = first; line <= last; ++line) {
+        bool hidden = number_hidden != nullptr && (*number_hidden)[static_cast<std::size_t>(line)];
+        if (hidden != in_hidden) html.raw(hidden ? "<span class=h>" : "</span>");
+        in_hidden = hidden;
         html.number(std::int64_t{line} + 1).raw("\n");
     }
+    if (in_hidden) html.raw("</span>");
     html.raw("</pre><pre class=code>\n");
 }
 
@@ -520,12 +613,16 @@ class SourceWriter {
 public:
     SourceWriter(Html& html, const Lines& lines, const std::vector<Shade>& shades,
                  const std::vector<bool>& anchored)
-        : html_(html), lines_(lines), shades_(shades), anchored_(anchored) {}
+        : html_(html),
+          lines_(lines),
+          shades_(shades),
+          anchored_(anchored),
+          layout_(hidden_layout(shades, lines)) {}
 
     void write() {
         for (std::int32_t first = 0; first < lines_.count();) {
             std::int32_t last = chunk_end(first);
-            open_chunk(html_, first, last);
+            open_chunk(html_, first, last, &layout_.number_hidden);
             for (std::int32_t line = first; line <= last; ++line) write_line(line);
             close_chunk(html_);
             first = last + 1;
@@ -553,11 +650,19 @@ private:
                                    static_cast<std::size_t>(to - column)));
             column = to;
         };
+        bool line_end_written = false;
         for (;;) {
             if (open_) {
                 const Shade& shade = shades_[next_];
                 if (shade.end.line != line) break;
                 write_to(shade.end.column);
+                // The line end goes with the cut code that hides it.
+                if (!line_end_written && layout_.line_end_hidden[static_cast<std::size_t>(line)] &&
+                    column == lines_.length(line) && !is_kept(*shade.finding) &&
+                    before(shade.start, shade.end)) {
+                    html_.raw("\n");
+                    line_end_written = true;
+                }
                 html_.raw("</span>");
                 open_ = false;
                 ++next_;
@@ -577,13 +682,14 @@ private:
             }
         }
         write_to(lines_.length(line));
-        html_.raw("\n");
+        if (!line_end_written) html_.raw("\n");
     }
 
     Html& html_;
     const Lines& lines_;
     const std::vector<Shade>& shades_;
     const std::vector<bool>& anchored_;
+    HiddenLayout layout_;
     std::size_t next_ = 0;      // the shade to open or close next
     bool open_ = false;
     std::size_t spanning_ = 0;  // the first shade that may cross the end of a chunk
@@ -596,6 +702,9 @@ void write_source(Html& html, const Page& page, const Lines& lines,
         if (lines.count() > 0) anchored[static_cast<std::size_t>(lines.clamp(at).line)] = true;
     };
     for (const Shade& shade : shades) anchor(shade.finding->start);
+    for (const UnresolvedName& name : page.unresolved) {
+        if (name.first.is_set()) anchor(name.first);
+    }
     page.global->children.for_each([&](const Scope* function) { anchor(function->start); });
     html.raw("<h2 id=source>Source</h2>\n<input type=checkbox id=hide> <label for=hide>Hide "
              "unused code</label>\n<div class=src>");
@@ -611,24 +720,38 @@ void write_page(const Page& page, TextSink& out) {
     std::vector<Shade> shades = shades_of(page.findings, lines);
     head(html, page.file_name, "Unused code");
     html.raw("<aside>\n<h2>Summary</h2>\n");
-    write_summary(html, summarize(shades, lines), lines.count());
+    write_summary(html, summarize(shades, lines, page.source_bytes));
     html.raw("<p class=legend><span class=u-fn>unused function</span><span class=u-var>unused "
-             "variable</span></p>\n");
+             "variable</span><span class=u-kept>unused, kept</span></p>\n");
     write_findings(html, shades);
     write_tree(html, page);
-    write_warnings(html, page.warnings);
+    write_unresolved(html, page.unresolved);
     html.raw("</aside>\n<main>\n");
     write_source(html, page, lines, shades);
     html.raw("</main>\n</body>\n</html>\n");
     html.flush();
 }
 
+// "Line 2, column 8: unexpected token (expected ...)": the error as one sentence, its place
+// first, as the page marks it.
+std::string error_sentence(const ErrorPage& page) {
+    std::string sentence;
+    if (page.where.is_set()) {
+        sentence = "Line " + std::to_string(std::int64_t{page.where.line} + 1) + ", column " +
+                   std::to_string(std::int64_t{page.where.column} + 1) + ": ";
+    }
+    sentence.append(page.message);
+    if (!page.detail.empty()) sentence.append(" (").append(page.detail).append(")");
+    return sentence;
+}
+
 void write_error_page(const ErrorPage& page, TextSink& out) {
     Html html(out);
     Lines lines(page.lines);
+    std::string sentence = error_sentence(page);
     head(html, page.file_name, "Error");
-    html.raw("<aside>\n<h2>Error</h2>\n<p class=error><a href=\"#error\">")
-        .text(page.message)
+    html.raw("<aside>\n<h2>Error</h2>\n<p class=error id=error-sentence><a href=\"#error\">")
+        .text(sentence)
         .raw("</a></p>\n</aside>\n<main>\n<h2 id=source>Source up to the error</h2>\n"
              "<div class=src>");
     Position where = lines.count() > 0 ? lines.clamp(page.where) : Position{0, 0};
@@ -643,16 +766,16 @@ void write_error_page(const ErrorPage& page, TextSink& out) {
         line_anchor(html, line);
         html.text(text.substr(0, split))
             .raw("<mark class=err id=error title=\"")
-            .attribute(page.message)
+            .attribute(sentence)
             .raw("\">")
             .text(text.substr(split))
             .raw("</mark>\n");
     }
     if (lines.count() == 0) {
-        html.raw("<mark class=err id=error title=\"").attribute(page.message).raw("\"></mark>");
+        html.raw("<mark class=err id=error title=\"").attribute(sentence).raw("\"></mark>");
     }
     close_chunk(html);
-    html.raw("</div>\n<p class=error>").text(page.message).raw("</p>\n</main>\n</body>\n</html>\n");
+    html.raw("</div>\n<p class=error>").text(sentence).raw("</p>\n</main>\n</body>\n</html>\n");
     html.flush();
 }
 

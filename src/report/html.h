@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "lexer/position.h"
-#include "report/finding.h"
+#include "report/unresolved_names.h"
+#include "sink/finding.h"
 
 namespace cullsrc {
 
@@ -21,12 +22,14 @@ struct Page {
     std::string_view file_name;
     // The source lines as read, before any range is overwritten.
     std::span<const std::string_view> lines;
+    // The input's size with its line ends; below 0 when unknown (then one byte per line end).
+    std::int64_t source_bytes = -1;
     // In report order; the page lists them in source order.
     std::span<const Finding> findings;
     Scope* global = nullptr;
     const CallRecord* calls = nullptr;
-    // What the marking warned about, one warning a line.
-    std::string_view warnings;
+    // The names that match no declaration, in the order of their first uses.
+    std::span<const UnresolvedName> unresolved;
 };
 
 // A run that stopped at a lexical or syntax error.
@@ -34,8 +37,10 @@ struct ErrorPage {
     std::string_view file_name;
     // The lines read before the error, the last one possibly incomplete.
     std::span<const std::string_view> lines;
-    Position where;  // 0-based
+    Position where;  // 0-based; unset for a failure at no place in the input
     std::string_view message;
+    // What was expected instead, for a token of the wrong kind; may be empty.
+    std::string_view detail;
 };
 
 // Both write the whole page in one pass over the lines, in time linear in the source.

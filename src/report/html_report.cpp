@@ -20,17 +20,18 @@ std::vector<std::string_view> views_of(const StringList* lines) {
 
 }  // namespace
 
-HtmlReport::HtmlReport(TextSink& console, std::string_view input_path)
-    : console_(console), path_(input_path) {}
+HtmlReport::HtmlReport(const ReportContext& context)
+    : console_(context.console), errors_(context.errors), path_(context.input_path) {}
 
 void HtmlReport::unresolved(std::string_view kind, std::string_view name) {
-    warnings_.append(unresolved_text(kind, name)).append("\n");
+    unresolved_.add(kind, name);
 }
 
 void HtmlReport::analysed(Scope& global, const StringList& lines) {
     global_ = &global;
     lines_ = &lines;
     calls_.settle(global);
+    unresolved_.locate(lines);
 }
 
 void HtmlReport::unused(const Finding& finding) { findings_.push_back(finding); }
@@ -40,33 +41,26 @@ void HtmlReport::reported() {
     Page page;
     page.file_name = path_;
     page.lines = views;
+    page.source_bytes = source_bytes_;
     page.findings = findings_;
     page.global = global_;
     page.calls = &calls_;
-    page.warnings = warnings_;
+    page.unresolved = unresolved_.names();
     write_page(page, console_);
     written_ = true;
 }
 
 void HtmlReport::failed(const Failure& failure, const StringList* lines) {
-    std::string_view message = failure.text;
-    while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
-    if (written_) {
-        // A failure after the page (writing the copy): said below it, as the browser shows it.
-        std::string note = "<p class=error>";
-        for (char c : message) {
-            note += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
-        }
-        console_.write(note + "</p>\n");
-        return;
-    }
+    if (failure.line < 0) errors_.write(failure.text);
+    if (written_) return;
     std::vector<std::string_view> views = views_of(lines);
     ErrorPage page;
     page.file_name = path_;
     page.lines = failure.line >= 0 ? std::span<const std::string_view>(views)
                                    : std::span<const std::string_view>();
     page.where = {failure.line, failure.column};
-    page.message = message;
+    page.message = failure.message;
+    page.detail = failure.detail;
     write_error_page(page, console_);
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "analysis/call_record.h"
-#include "report/report_sink.h"
+#include "report/formats.h"
+#include "report/unresolved_names.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
@@ -15,21 +17,26 @@ class TextSink;
 
 class HtmlReport : public ReportSink {
 public:
-    HtmlReport(TextSink& console, std::string_view input_path);
+    explicit HtmlReport(const ReportContext& context);
 
     CallRecord* call_record() override { return &calls_; }
     void unresolved(std::string_view kind, std::string_view name) override;
+    void source_bytes(std::int64_t bytes) override { source_bytes_ = bytes; }
     void analysed(Scope& global, const StringList& lines) override;
     void unused(const Finding& finding) override;
     // The page is written here, from the lines as they were read.
     void reported() override;
+    // A file problem also goes to the error stream; one after the page (writing the copy)
+    // goes there only, since the page is complete.
     void failed(const Failure& failure, const StringList* lines) override;
 
 private:
     TextSink& console_;
+    TextSink& errors_;
     std::string path_;
     CallRecord calls_;
-    std::string warnings_;  // one per line
+    UnresolvedNames unresolved_;
+    std::int64_t source_bytes_ = -1;
     Scope* global_ = nullptr;
     const StringList* lines_ = nullptr;
     std::vector<Finding> findings_;

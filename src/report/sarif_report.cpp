@@ -6,8 +6,10 @@
 
 namespace cullsrc {
 
-SarifReport::SarifReport(TextSink& console, std::string_view input_path)
-    : console_(console), uri_(uri_reference(input_path)) {}
+SarifReport::SarifReport(const ReportContext& context)
+    : console_(context.console),
+      errors_(context.errors),
+      uri_(uri_reference(context.input_path)) {}
 
 void SarifReport::write() {
     std::string out;
@@ -58,6 +60,8 @@ void SarifReport::write() {
     out += "  ]\n";
     out += "}\n";
     console_.write(out);
+    // Whoever reads the log from a file still sees on the terminal that the run failed.
+    if (failure() && failure()->line < 0) errors_.write(failure()->text);
 }
 
 void SarifReport::append_result(std::string& out, const Finding& finding) const {
@@ -77,14 +81,24 @@ void SarifReport::append_result(std::string& out, const Finding& finding) const 
 
 void SarifReport::append_notifications(std::string& out) const {
     const std::optional<Failure>& failed = failure();
-    if (warnings().empty() && !failed) return;
+    if (unresolved_names().empty() && !failed) return;
     out += ",\n          \"toolExecutionNotifications\": [";
     const char* separator = "\n";
-    for (const std::string& warning : warnings()) {
+    for (const UnresolvedName& name : unresolved_names()) {
         out += separator;
-        out += "            { \"level\": \"warning\", \"message\": { \"text\": ";
-        append_json_string(out, warning);
-        out += " } }";
+        out += "            {\n              \"level\": \"warning\",\n";
+        out += "              \"message\": { \"text\": ";
+        append_json_string(out, not_declared_text(name));
+        out += " }";
+        if (name.first.is_set()) {
+            std::int64_t line = name.first.line + 1;
+            std::int64_t column = name.first.column + 1;
+            out += ",\n              \"locations\": [\n";
+            append_location(out, "                ", line, column, line,
+                            column + static_cast<std::int64_t>(name.name.size()));
+            out += "\n              ]";
+        }
+        out += "\n            }";
         separator = ",\n";
     }
     if (failed) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/collecting_report.h"
+#include "report/formats.h"
 
 namespace cullsrc {
 
@@ -13,7 +14,7 @@ class TextSink;
 
 class SarifReport : public CollectingReport {
 public:
-    SarifReport(TextSink& console, std::string_view input_path);
+    explicit SarifReport(const ReportContext& context);
 
 private:
     void write() override;
@@ -24,6 +25,7 @@ private:
                          std::int64_t end_column) const;
 
     TextSink& console_;
+    TextSink& errors_;
     std::string uri_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scope/scope.h"
+#include "report/scope_dump.h"
 #include "support/fixed_texts.h"
 #include "support/text_sink.h"
 
@@ -19,7 +19,7 @@ void TextReport::unresolved(std::string_view kind, std::string_view name) {
 
 void TextReport::analysed(Scope& global, const StringList& lines) {
     (void)lines;
-    global.dump(String(), console_);
+    dump_scope(global, "", console_);
 }
 
 void TextReport::unused(const Finding& finding) {

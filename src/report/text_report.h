@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 

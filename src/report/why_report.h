@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/call_record.h"
-#include "report/report_sink.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
 
@@ -12,7 +12,8 @@ class TextSink;
 
 class WhyReport : public ReportSink {
 public:
-    WhyReport(TextSink& console, std::string_view name) : console_(console), name_(name) {}
+    WhyReport(TextSink& console, TextSink& errors, std::string_view name)
+        : console_(console), errors_(errors), name_(name) {}
 
     CallRecord* call_record() override { return &calls_; }
     void unresolved(std::string_view, std::string_view) override {}
@@ -22,6 +23,7 @@ public:
 
 private:
     TextSink& console_;
+    TextSink& errors_;
     std::string name_;
     CallRecord calls_;
 };

@@ -1,14 +1,14 @@
 #pragma once
 // The scope tree: the global scope, one scope per function definition and one per block.
 // A Scope owns its Variables and its children; PointerList itself owns nothing. The objects
-// of a tree live in one Arena, owned by the root.
+// of a tree live in one Arena, owned by the root. The tree is a record of what was read and
+// what the marking found; the analysis that fills in the marks works on it from outside.
 
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/report.h"
 #include "lexer/position.h"
 #include "scope/variable.h"
 #include "support/arena.h"
@@ -18,9 +18,6 @@
 #include "support/string_list.h"
 
 namespace cullsrc {
-
-class ReportSink;
-class TextSink;
 
 class Scope {
     // Declared first, so that it goes last: every list below keeps its nodes in it.
@@ -53,21 +50,6 @@ public:
     // For a copy the caller made and gives up: it goes into the list as it is.
     void add_reference(String&& used_name) { references.push(std::move(used_name)); }
     void add_call(String&& called_name) { calls.push(std::move(called_name)); }
-
-    // Analysis, in the order the pipeline runs it. What it finds goes to a report; the
-    // overloads with a TextSink write the default text report to it.
-    void resolve_function(const String& called_name, ReportSink& report);
-    void mark_executed(ReportSink& report);
-    void resolve_variable(const String& used_name, ReportSink& report);
-    void dump(const String& prefix, TextSink& console);
-    // Reports every unused declaration and overwrites its range in `lines` with `fill`;
-    // returns how many were reported.
-    std::int64_t report_unused(StringList& lines, ReportSink& report, char fill,
-                               const ReportRules& rules = {});
-    void resolve_function(const String& called_name, TextSink& console);
-    void mark_executed(TextSink& console);
-    void resolve_variable(const String& used_name, TextSink& console);
-    std::int64_t report_unused(StringList& lines, TextSink& console);
 
     PointerList<Variable> variables;
     PointerList<Scope> children;

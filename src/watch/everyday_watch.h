@@ -22,11 +22,14 @@ public:
     const MacroUses& macros() const { return macros_; }
     TokenWatch& tokens() { return tokens_; }
     PasteCalls& pastes() { return pastes_; }
+    // Whether an #include named a header of the C++ library (<vector>, <bits/stdc++.h>).
+    bool cpp_headers() const { return cpp_headers_; }
 
 private:
     MacroUses macros_;
     TokenWatch tokens_;
     PasteCalls pastes_;
+    bool cpp_headers_ = false;
 };
 
 }  // namespace cullsrc

@@ -45,9 +45,9 @@ function run(args, cwd) {
 
 // The text report of an input: its findings (ranges as printed, 0-based), the dump's
 // function headers, and the copy.
-function textReport(input) {
+function textReport(input, options = []) {
   const copy = path.join(artifacts, path.basename(input) + '.copy');
-  const result = run([input, copy], path.dirname(input));
+  const result = run([...options, input, copy], path.dirname(input));
   assert.equal(result.status, 0, result.stdout.toString());
   const findings = [];
   const live = [];
@@ -63,7 +63,10 @@ function textReport(input) {
     if (header) (header[2] === 'EXECUTED' ? live : dead).push(header[1]);
   }
   findings.sort((a, b) => a.start[0] - b.start[0] || a.start[1] - b.start[1]);
-  return { findings, live, dead, copy: fs.readFileSync(copy) };
+  const warnings = result.stdout.toString('latin1').split('\n')
+    .map((line) => /^warning: (?:function|variable) (\w+) not declared$/.exec(line)?.[1])
+    .filter(Boolean);
+  return { findings, live, dead, warnings, copy: fs.readFileSync(copy) };
 }
 
 // The bytes that overwriting a range changes, line by line: a line's part is overwritten
@@ -91,8 +94,8 @@ function linesCut(lines, findings) {
 }
 
 // Writes the page of an input into the artifacts and returns its path.
-function makePage(input, name = path.basename(input, '.cpp'), expectedStatus = 0) {
-  const result = run(['--report=html', path.basename(input)], path.dirname(input));
+function makePage(input, name = path.basename(input, '.cpp'), expectedStatus = 0, options = []) {
+  const result = run([...options, '--report=html', path.basename(input)], path.dirname(input));
   assert.equal(result.status, expectedStatus);
   const page = path.join(artifacts, name + '.html');
   fs.writeFileSync(page, result.stdout);
@@ -155,6 +158,9 @@ test('every finding is one shaded range holding exactly its cut bytes', async ()
     const count = (kind) => String(findings.filter((finding) => finding.kind === kind).length);
     assert.equal(await page.textContent('#unused-functions'), count('function'));
     assert.equal(await page.textContent('#unused-variables'), count('variable'));
+    // The file's own size and line count (each input ends with a line end).
+    assert.equal(await page.textContent('#bytes'), String(fs.statSync(input).size), name);
+    assert.equal(await page.textContent('#lines'), String(lines.length - 1), name);
     // The source is shown whole and unchanged (the kept text ends with the text after the
     // last line end, here an empty line).
     assert.equal(await codeText(page), source + '\n', name);
@@ -295,7 +301,10 @@ test('a syntax error gives a page with the source up to the error, marked there'
   const input = path.join(cases, 'syntax_error.cpp');
   // "    5;" on line 5: a statement may not begin with a literal.
   const { page } = await open(makePage(input, 'syntax_error', 1));
-  assert.match(await page.textContent('aside p.error'), /^Syntax error at line 5, character \d+: /);
+  // One sentence that starts with its place; no token-kind names, no run-on lines.
+  const sentence = await page.textContent('aside p.error');
+  assert.match(sentence, /^Line 5, column \d+: \S/);
+  assert.doesNotMatch(sentence, /\n|\\x0A/);
   const mark = await page.evaluate(() => {
     const code = document.querySelector('.src pre.code');
     const range = document.createRange();
@@ -306,6 +315,133 @@ test('a syntax error gives a page with the source up to the error, marked there'
   });
   // Lines 1 to 5 are shown, the error on line 5.
   assert.deepEqual(mark, { line: 5, lines: 5 });
+  await page.close();
+});
+
+test('a declaration kept for its effect is shaded apart and not counted as cut', async () => {
+  // --extended keeps a dead variable whose initializer calls something.
+  const input = path.join(artifacts, 'kept.c');
+  fs.writeFileSync(input, 'int tick(void) { return 1; }\nint dead;\n' +
+    'int main(void) { int once = tick(); return 0; }\n');
+  const { findings, copy } = textReport(input, ['--extended']);
+  const { page } = await open(makePage(input, 'kept', 0, ['--extended']));
+  const kept = await page.$$eval('.src .u-kept', (spans) => spans.map((span) => span.title));
+  assert.equal(kept.length, 1);
+  assert.match(kept[0], /^unused variable 'once'; \S/);
+  assert.equal(await page.textContent('#kept'), '1');
+  assert.equal(await page.textContent('#unused-variables'), String(findings.length));
+  assert.equal(await page.textContent('#bytes-cut'),
+    String(copy.filter((byte) => byte === 0xfe).length));
+  // Hiding the unused code leaves the kept declaration on the page.
+  await page.check('#hide');
+  assert.ok(await page.locator('.src .u-kept').isVisible());
+  await page.close();
+});
+
+test('"Hide unused code" removes the lines that held only cut code, numbers and all', async () => {
+  for (const name of ['report.cpp', 'shortest.cpp']) {
+    const input = path.join(cases, name);
+    const lines = fs.readFileSync(input, 'latin1').split('\n');
+    const { findings, copy } = textReport(input);
+    const copyLines = copy.toString('latin1').split('\n');
+    // What is left of each line that kept some of its text, in order: every dead function of
+    // these inputs starts and ends on a line of its own.
+    const cut = new Set();
+    for (const { start: [sl, sc], end: [el, ec] } of findings) {
+      for (let line = sl; line <= el; line++) {
+        const fromStart = line > sl || sc === 0;
+        const toEnd = line < el || (lines[line].length > 0 && ec === lines[line].length);
+        if (fromStart && toEnd) cut.add(line);
+      }
+    }
+    const expected = [];
+    lines.forEach((line, i) => {
+      if (!cut.has(i)) expected.push({ number: String(i + 1), text: copyLines[i].replaceAll('\xfe', '') });
+    });
+    const { page } = await open(makePage(input));
+    await page.check('#hide');
+    const shown = await page.evaluate(() => {
+      const text = (selector) => [...document.querySelectorAll(selector)]
+        .map((pre) => pre.innerText.replace(/^\n/, '').replace(/\n$/, '')).join('\n').split('\n');
+      return { numbers: text('.src pre.gutter'), code: text('.src pre.code') };
+    });
+    assert.equal(shown.numbers.length, shown.code.length, `${name}: one number per line shown`);
+    assert.deepEqual(shown.numbers, expected.map((line) => line.number), name);
+    assert.deepEqual(shown.code.map((line) => line.trimEnd()),
+      expected.map((line) => line.text.trimEnd()), name);
+    await page.close();
+  }
+});
+
+// The darkest pixel of a screenshot, 0 (black) to 255: text drawn in the page's text colour
+// is dark; text under a light overlay is not.
+async function darkest(png) {
+  const viewer = await browser.newPage();
+  const value = await viewer.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    let min = 255;
+    for (let i = 0; i < pixels.length; i += 4) {
+      min = Math.min(min, 0.299 * pixels[i] + 0.587 * pixels[i + 1] + 0.114 * pixels[i + 2]);
+    }
+    return min;
+  }, png.toString('base64'));
+  await viewer.close();
+  return value;
+}
+
+test('a jump to a finding or a line keeps its text readable', async () => {
+  const input = path.join(cases, 'report.cpp');
+  const { page } = await open(makePage(input), { width: 1280, height: 600 });
+  const links = page.locator('ol.findings > li > a');
+  const count = await links.count();
+  assert.ok(count >= 4);
+  for (let i = 0; i < count; i++) {
+    const href = await links.nth(i).getAttribute('href');
+    await links.nth(i).click();
+    await page.waitForFunction((hash) => location.hash === hash, href);
+    const id = href.slice(1);
+    // The first line of the target: its anchor, or the start of the shaded range.
+    const box = await page.evaluate((target) => {
+      const element = document.getElementById(target);
+      const rect = element.classList.contains('ln')
+        ? element.getBoundingClientRect() : element.getClientRects()[0];
+      return { x: document.querySelector('.src pre.code').getBoundingClientRect().left,
+        y: rect.top, height: rect.height || 18 };
+    }, id);
+    const shot = await page.screenshot({ clip: { x: box.x, y: box.y + 2, width: 500, height: box.height - 4 } });
+    assert.ok(await darkest(shot) < 90, `${href}: the text of the line is washed out`);
+  }
+  await page.close();
+});
+
+test('each name that matches no declaration is listed once, linked to its first use', async () => {
+  const input = path.join(cases, 'report.cpp');
+  const { warnings } = textReport(input);
+  const names = [...new Set(warnings)];
+  assert.ok(names.length >= 2);
+  const { page } = await open(makePage(input));
+  const items = await page.$$eval('#unresolved > li', (all) => all.map((li) => ({
+    text: li.textContent, href: li.querySelector('a')?.getAttribute('href') })));
+  assert.equal(items.length, names.length);
+  const source = fs.readFileSync(input, 'latin1').split('\n');
+  for (const name of names) {
+    const uses = warnings.filter((warning) => warning === name).length;
+    const item = items.find((entry) => entry.text.includes(`'${name}' is not declared`));
+    assert.ok(item, name);
+    assert.ok(item.text.endsWith(`(${uses} ${uses === 1 ? 'use' : 'uses'})`), item.text);
+    const [, line, column] = /line (\d+), column (\d+)/.exec(item.text).map(Number);
+    assert.equal(item.href, `#L${line}`);
+    assert.equal(source[line - 1].slice(column - 1, column - 1 + name.length), name);
+    assert.equal(await page.locator(`[id="L${line}"]`).count(), 1);
+  }
   await page.close();
 });
 

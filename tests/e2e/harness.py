@@ -42,13 +42,17 @@ def status_problems(proc, want_status):
     return [f"exit status: expected {want_status}, got {proc.returncode}"]
 
 
-def outcome_problems(proc, want_status, tmp, layout, after):
-    """What is wrong with a run in `tmp`: its exit status, a non-empty standard error, the
-    files of `after` (path -> exact bytes, or ABSENT), and any file that appeared without
-    being laid out or listed in `after`."""
+def outcome_problems(proc, want_status, tmp, layout, after, want_stderr=b""):
+    """What is wrong with a run in `tmp`: its exit status, a standard error other than
+    `want_stderr` (empty unless given), the files of `after` (path -> exact bytes, or
+    ABSENT), and any file that appeared without being laid out or listed in `after`."""
     problems = status_problems(proc, want_status)
-    if proc.stderr:
-        problems.append(f"standard error should stay empty, got {proc.stderr[:300]!r}")
+    if proc.stderr != want_stderr:
+        if want_stderr:
+            problems.append(f"standard error: expected {want_stderr!r}\n"
+                            f"  got      {proc.stderr[:300]!r}")
+        else:
+            problems.append(f"standard error should stay empty, got {proc.stderr[:300]!r}")
     for path, content in after.items():
         full = os.path.join(tmp, path)
         if content is ABSENT:

@@ -17,6 +17,8 @@ import harness  # noqa: E402
 from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+MISSING_OUTPUT = (b"cullsrc: missing the output file "
+                  b"(or choose --report=gcc|sarif|html to only check)\n")
 
 SMALL_INPUT = b"int main() { return 0; }\n"
 SMALL_STDOUT = (
@@ -45,13 +47,16 @@ def make_link(tmp):
 # Each row: name, files to lay out before the run (path -> bytes or DIRECTORY),
 # an optional extra set-up step, the arguments, the expected standard output
 # (exact bytes, or a tuple of accepted alternatives), whether only the last
-# line of standard output is compared, the expected status, and the files to
-# check afterwards (path -> exact bytes, or ABSENT).
+# line of standard output is compared, the expected status, the files to
+# check afterwards (path -> exact bytes, or ABSENT), and optionally standard
+# error (exact bytes; empty when not given).
 CASES = [
     ("no arguments", {}, None, [], USAGE, False, 1, {"out.cpp": ABSENT}),
-    ("one argument", {}, None, ["only.cpp"], USAGE, False, 1, {"only.cpp": ABSENT}),
+    # The usage on standard output as always, and why on standard error.
+    ("one argument", {}, None, ["only.cpp"], USAGE, False, 1, {"only.cpp": ABSENT},
+     MISSING_OUTPUT),
     ("one existing argument", {"in.cpp": SMALL_INPUT}, None, ["in.cpp"], USAGE, False, 1,
-     {"in.cpp": SMALL_INPUT}),
+     {"in.cpp": SMALL_INPUT}, MISSING_OUTPUT),
     ("extra arguments ignored", {"in.cpp": SMALL_INPUT}, None,
      ["in.cpp", "out.cpp", "third.cpp", "--fourth"], SMALL_STDOUT, False, 0,
      {"out.cpp": SMALL_OUTPUT, "third.cpp": ABSENT, "in.cpp": SMALL_INPUT}),
@@ -85,12 +90,14 @@ def last_line(data):
 
 
 def run_row(exe, row):
-    name, layout, setup, args, want_stdout, last_only, want_status, after = row
+    name, layout, setup, args, want_stdout, last_only, want_status, after = row[:8]
+    want_stderr = row[8] if len(row) > 8 else b""
     with harness.laid_out(layout, prefix="cullsrc-cli-") as tmp:
         if setup:
             setup(tmp)
         proc = harness.run_tool(exe, args, tmp)
-        problems = harness.outcome_problems(proc, want_status, tmp, layout, after)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                             want_stderr)
     got = last_line(proc.stdout) if last_only else proc.stdout
     accepted = want_stdout if isinstance(want_stdout, tuple) else (want_stdout,)
     if got not in accepted:

@@ -6,8 +6,9 @@ Usage: test_options.py <cullsrc executable> <project version>
 
 Each row of CASES runs the tool once in a fresh temporary directory and checks
 standard output (exact bytes, or a function that returns what is wrong with
-it), the exit status, and the files afterwards (exact bytes, or ABSENT).
-Standard error must stay empty. The SARIF rows check the fields the log is
+it), the exit status, the files afterwards (exact bytes, or ABSENT) and, when
+the row gives it, standard error (exact bytes); otherwise standard error must
+stay empty. The SARIF rows check the fields the log is
 read for; test_sarif_schema.py validates the logs against the schema.
 """
 import json
@@ -20,6 +21,9 @@ import harness  # noqa: E402
 from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+MISSING_OUTPUT = (b"cullsrc: missing the output file "
+                  b"(or choose --report=gcc|sarif|html to only check)\n")
+FULL = b"cullsrc: cannot write output file '/dev/full': No space left on device\n"
 FE = b"\xfe"
 
 # A dead function, an unused local, an unused global after both (so that the
@@ -58,10 +62,18 @@ ORDER_TEXT = (b"warning: function helper not declared\n" + ORDER_DUMP +
               b"unused variable: z from (2,4) to (2,5)\n"
               b"unused function: g from (0,0) to (1,0)\n"
               b"unused variable: a from (1,17) to (1,18)\n")
-ORDER_GCC = (b"order.cpp: warning: function helper not declared\n"
-             b"order.cpp:1:1: warning: unused function 'g' [unused-function]\n"
+# Findings only: the names that match no declaration are asked for with --warnings.
+ORDER_GCC = (b"order.cpp:1:1: warning: unused function 'g' [unused-function]\n"
              b"order.cpp:2:18: warning: unused variable 'a' [unused-variable]\n"
              b"order.cpp:3:5: warning: unused variable 'z' [unused-variable]\n")
+
+# Each name once, at its first use, with its count; in source order with the findings.
+NAMES = (b"int main() { printf(\"a\"); // helper(x) in a comment\n"
+         b"  int k; printf(\"helper\"); helper(N); return N; }\n")
+NAMES_GCC = (b"n.c:1:14: note: 'printf' is not declared in this file (2 uses)\n"
+             b"n.c:2:7: warning: unused variable 'k' [unused-variable]\n"
+             b"n.c:2:28: note: 'helper' is not declared in this file (1 use)\n"
+             b"n.c:2:35: note: 'N' is not declared in this file (2 uses)\n")
 
 
 def order_copy(fill):
@@ -90,8 +102,9 @@ MULTILINE_SPACE_COPY = (b" " * 17 + b"\n" + b"\n" + b" " * 11 + b"\n" + b" \n"
 
 def sarif_checker(uri, results, successful=True, warnings=(), error=None):
     """A check of a SARIF log: `results` as (ruleId, message, (startLine,
-    startColumn, endLine, endColumn)), `warnings` as notification texts,
-    `error` as (text, (line, column)) or (text, None)."""
+    startColumn, endLine, endColumn)), `warnings` as (notification text,
+    (startLine, startColumn, endLine, endColumn)), `error` as
+    (text, (line, column)) or (text, None)."""
 
     def check(stdout, version):
         try:
@@ -131,8 +144,14 @@ def sarif_checker(uri, results, successful=True, warnings=(), error=None):
         (invocation,) = run["invocations"]
         expect("executionSuccessful", invocation.get("executionSuccessful"), successful)
         notes = invocation.get("toolExecutionNotifications", [])
-        expect("warnings", [n["message"]["text"] for n in notes if n["level"] == "warning"],
-               list(warnings))
+        def region_of(note):
+            (location,) = note["locations"]
+            physical = location["physicalLocation"]
+            expect("warning uri", physical["artifactLocation"]["uri"], uri)
+            r = physical["region"]
+            return (r["startLine"], r["startColumn"], r["endLine"], r["endColumn"])
+        expect("warnings", [(n["message"]["text"], region_of(n)) for n in notes
+                            if n["level"] == "warning"], list(warnings))
         errors = [n for n in notes if n["level"] == "error"]
         if error is None:
             expect("errors", errors, [])
@@ -158,7 +177,12 @@ ORDER_SARIF = sarif_checker(
     [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
      ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
      ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
-    warnings=["function helper not declared"])
+    warnings=[("'helper' is not declared in this file (1 use)", (2, 21, 2, 27))])
+NAMES_SARIF = sarif_checker(
+    "n.c", [("unused-variable", "unused variable 'k'", (2, 7, 2, 8))],
+    warnings=[("'printf' is not declared in this file (2 uses)", (1, 14, 1, 20)),
+              ("'helper' is not declared in this file (1 use)", (2, 28, 2, 34)),
+              ("'N' is not declared in this file (2 uses)", (2, 35, 2, 36))])
 BAD_SARIF = sarif_checker("bad.cpp", [], successful=False,
                           error=("Unexpected token (expected LPAR, found IDENT)", (2, 8)))
 
@@ -169,7 +193,7 @@ def help_checker(stdout, version):
         problems.append(f"does not start with 'Usage: cullsrc': {stdout[:40]!r}")
     lines = stdout.decode().splitlines()
     for option in ("--help", "--version", "--extended", "--report=", "--fill=",
-                   "--error-exitcode=", "--"):
+                   "--error-exitcode=", "--warnings", "-h", "--"):
         named = [line for line in lines if line.lstrip().split(" ")[0].startswith(option)]
         if option == "--":
             named = [line for line in lines if line.lstrip().split(" ")[0] == "--"]
@@ -219,6 +243,7 @@ CASES = [
     ("--help with operands", {"order.cpp": ORDER}, ["--help", "order.cpp", "out.cpp"],
      help_checker, 0, {"out.cpp": ABSENT}),
     ("--version", {}, ["--version"], "version", 0, {}),
+    ("-h is --help", {}, ["-h"], help_checker, 0, {}),
 
     # errors of the command line: the message, the usage line, status 1, nothing created
     ("unknown option", {"order.cpp": ORDER}, ["--bogus", "order.cpp", "out.cpp"],
@@ -253,8 +278,20 @@ CASES = [
     ("an error wins over --help", {}, ["--help", "--bogus"],
      error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {}),
     ("text needs the output operand", {"order.cpp": ORDER}, ["--report=text", "order.cpp"],
-     fixed(USAGE), 1, {}),
-    ("gcc still needs the input", {}, ["--report=gcc"], fixed(USAGE), 1, {}),
+     fixed(USAGE), 1, {}, MISSING_OUTPUT),
+    ("gcc still needs the input", {}, ["--report=gcc"], fixed(b""), 1, {}, USAGE),
+
+    # a machine-read format's standard output holds that format or nothing: the command
+    # line's mistakes go to standard error
+    ("sarif, unknown option", {"order.cpp": ORDER}, ["--report=sarif", "--bogus", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: unknown option '--bogus'\n" + USAGE),
+    ("unknown option before the format", {"order.cpp": ORDER},
+     ["--bogus", "--report=html", "order.cpp"], fixed(b""), 1, {},
+     b"cullsrc: unknown option '--bogus'\n" + USAGE),
+    ("gcc, bad fill", {"order.cpp": ORDER}, ["--report=gcc", "--fill=x", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: invalid value 'x' for '--fill'\n" + USAGE),
+    ("why, bad exit code", {"order.cpp": ORDER}, ["--why=g", "--error-exitcode=0", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: invalid value '0' for '--error-exitcode'\n" + USAGE),
     ("options alone", {}, ["--fill=space", "--error-exitcode=3"], fixed(USAGE), 1, {}),
 
     # `--` and operands that start with a dash
@@ -283,6 +320,14 @@ CASES = [
     ("gcc, option last", {"order.cpp": ORDER}, ["order.cpp", "--report=gcc"], fixed(ORDER_GCC),
      0, {}),
     ("gcc, nothing unused", {"clean.cpp": CLEAN}, ["--report=gcc", "clean.cpp"], fixed(b""), 0, {}),
+    ("gcc, names that match no declaration left out", {"n.c": NAMES}, ["--report=gcc", "n.c"],
+     fixed(b"n.c:2:7: warning: unused variable 'k' [unused-variable]\n"), 0, {}),
+    ("gcc --warnings: each name once, at its first use", {"n.c": NAMES},
+     ["--report=gcc", "--warnings", "n.c"], fixed(NAMES_GCC), 0, {}),
+    ("--warnings leaves the text report as it is", {"order.cpp": ORDER},
+     ["--warnings", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
+    ("sarif: each name once, at its first use", {"n.c": NAMES}, ["--report=sarif", "n.c"],
+     NAMES_SARIF, 0, {}),
     ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "out.cpp"], ORDER_SARIF, 0,
      {"out.cpp": order_copy(FE)}),
     ("sarif without a copy", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp"], ORDER_SARIF,
@@ -295,7 +340,7 @@ CASES = [
                    [("unused-function", "unused function 'g'", (1, 1, 2, 1)),
                     ("unused-variable", "unused variable 'a'", (2, 18, 2, 19)),
                     ("unused-variable", "unused variable 'z'", (3, 5, 3, 6))],
-                   warnings=["function helper not declared"]), 0, {}),
+                   warnings=[("'helper' is not declared in this file (1 use)", (2, 21, 2, 27))]), 0, {}),
     ("sarif uri of a path with a colon", {"c:d.cpp": CLEAN}, ["--report=sarif", "c:d.cpp"],
      sarif_checker("c%3Ad.cpp", []), 0, {}),
 
@@ -312,20 +357,23 @@ CASES = [
     ("sarif, broken, no copy", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp"], BAD_SARIF, 1, {}),
 
     # file problems in each format
-    ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"],
-     fixed(b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"), 1, {}),
+    ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"], fixed(b""), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
     ("sarif, missing input", {}, ["--report=sarif", "missing.cpp", "out.cpp"],
      sarif_checker("missing.cpp", [], successful=False,
                    error=("cannot open input file 'missing.cpp': No such file or directory",
-                          None)), 1, {"out.cpp": ABSENT}),
+                          None)), 1, {"out.cpp": ABSENT},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
+    ("why, missing input", {}, ["--why=main", "missing.cpp"], fixed(b""), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
     # The path holds a control byte and a byte that is not UTF-8: the log stays valid JSON.
     ("sarif, missing input with an odd name", {}, ["--report=sarif", b"m\x01\xff.cpp"],
      sarif_checker("m%01%FF.cpp", [], successful=False,
                    error=("cannot open input file 'm\x01\ufffd.cpp': No such file or directory",
-                          None)), 1, {}),
+                          None)), 1, {},
+     b"cullsrc: cannot open input file 'm\x01\xff.cpp': No such file or directory\n"),
     ("gcc, copy cannot be written", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "/dev/full"],
-     fixed(ORDER_GCC + b"cullsrc: cannot write output file '/dev/full': No space left on device\n"),
-     1, {}),
+     fixed(ORDER_GCC), 1, {}, FULL),
 
     # --fill
     ("fill fe", {"order.cpp": ORDER}, ["--fill=fe", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0,
@@ -352,8 +400,8 @@ CASES = [
      ["--error-exitcode=3", "clean.cpp", "out.cpp"], last_line(b"}\n"), 0,
      {"out.cpp": CLEAN + b"\n"}),
     ("exit code, only warnings", {"w.cpp": b"int main() { helper(); }\n"},
-     ["--error-exitcode=3", "--report=gcc", "w.cpp"],
-     fixed(b"w.cpp: warning: function helper not declared\n"), 0, {}),
+     ["--error-exitcode=3", "--report=gcc", "--warnings", "w.cpp"],
+     fixed(b"w.cpp:1:14: note: 'helper' is not declared in this file (1 use)\n"), 0, {}),
     ("exit code, broken input", {"bad.cpp": BAD}, ["--error-exitcode=3", "bad.cpp", "out.cpp"],
      fixed(BAD_TEXT), 1, {"out.cpp": b""}),
     ("exit code, copy cannot be written", {"order.cpp": ORDER},
@@ -369,11 +417,10 @@ CASES = [
     ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "out.cpp"],
      html_page(b"<mark class=err id=error"), 1, {"out.cpp": b""}),
     ("html, missing input", {}, ["--report=html", "missing.cpp"],
-     html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {}),
-    ("html, copy cannot be written", {"order.cpp": ORDER},
-     ["--report=html", "order.cpp", "/dev/full"],
-     last_line(b"<p class=error>cullsrc: cannot write output file '/dev/full': "
-               b"No space left on device</p>\n"), 1, {}),
+     html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {},
+     b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
+    ("html, copy cannot be written: the page stays whole", {"order.cpp": ORDER},
+     ["--report=html", "order.cpp", "/dev/full"], last_line(b"</html>\n"), 1, {}, FULL),
 
     # --why=NAME: one line, status 0, the copy only when asked for
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
@@ -384,15 +431,17 @@ CASES = [
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
-     error_then_usage(b"cullsrc: invalid value '' for '--why'"), 1, {}),
+     fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + USAGE),
 ]
 
 
 def run_row(exe, version, row):
-    name, layout, args, want_stdout, want_status, after = row
+    name, layout, args, want_stdout, want_status, after = row[:6]
+    want_stderr = row[6] if len(row) > 6 else b""
     with harness.laid_out(layout, prefix="cullsrc-options-") as tmp:
         proc = harness.run_tool(exe, args, tmp)
-        problems = harness.outcome_problems(proc, want_status, tmp, layout, after)
+        problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
+                                             want_stderr)
     if want_stdout == "version":
         want_stdout = fixed(b"cullsrc " + version.encode() + b"\n")
     return want_stdout(proc.stdout, version) + problems

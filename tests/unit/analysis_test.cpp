@@ -8,11 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/report.h"
+#include "analysis/cut.h"
+#include "analysis/marking.h"
+#include "analysis/unused.h"
 #include "driver/cull.h"
-#include "driver/sink.h"
+#include "report/scope_dump.h"
+#include "report/text_report.h"
 #include "scope/scope.h"
 #include "support/string_list.h"
+#include "support/text_sink.h"
 #include "test_support.h"
 
 namespace cullsrc {
@@ -52,8 +56,8 @@ Marked mark(std::string_view source) {
     Marked result{parse(source), {}};
     if (result.parsed.failed) return result;
     StringSink console(result.warnings);
-    result.parsed.global->executed = true;
-    result.parsed.global->resolve_function(String("main"), console);
+    TextReport report(console);
+    mark_from_main(*result.parsed.global, report);
     return result;
 }
 
@@ -172,6 +176,7 @@ TEST(Marking, ResolutionOfNamesAndTheirWarnings) {
 TEST(Marking, OperationsOnAScopeBuiltByHand) {
     std::string console;
     StringSink sink(console);
+    TextReport report(sink);
     Scope global(nullptr);
     global.add_variable(String("g"), Position{0, 4}, Position{0, 5});
     Scope& f = Scope::open_function(global, String("f"), Position{1, 0});
@@ -179,19 +184,19 @@ TEST(Marking, OperationsOnAScopeBuiltByHand) {
     body.add_variable(String("g"), Position{2, 4}, Position{2, 5});
     Scope& inner = Scope::open_child(body);
 
-    inner.resolve_variable(String("g"), sink);  // climbs to the body's g, not the global
+    Marking(inner, report).resolve_variable(inner, String("g"));  // climbs to the body's g, not the global
     EXPECT_TRUE(body.variables.at(0)->used);
     EXPECT_FALSE(global.variables.at(0)->used);
-    inner.resolve_variable(String("nothing"), sink);
+    Marking(inner, report).resolve_variable(inner, String("nothing"));
     EXPECT_EQ(console, warning("variable", "nothing"));
 
     console.clear();
-    inner.resolve_function(String("f"), sink);  // settled among the global scope's children
+    Marking(inner, report).resolve_function(inner, String("f"));  // settled among the global scope's children
     EXPECT_TRUE(f.executed);
     EXPECT_TRUE(body.executed);
     EXPECT_TRUE(inner.executed);
     EXPECT_FALSE(global.executed);
-    inner.resolve_function(String("F"), sink);  // case matters
+    Marking(inner, report).resolve_function(inner, String("F"));  // case matters
     EXPECT_EQ(console, warning("function", "F"));
 
     // Marking a scope directly resolves its own names; a second time it does nothing.
@@ -200,11 +205,11 @@ TEST(Marking, OperationsOnAScopeBuiltByHand) {
     g.add_reference(String("g"));  // the global variable, not the function of that name
     g.add_reference(String("unknown"));
     g.add_call(String("f"));
-    g.mark_executed(sink);
+    Marking(g, report).mark_executed(g);
     EXPECT_TRUE(g.executed);
     EXPECT_TRUE(global.variables.at(0)->used);
     EXPECT_EQ(console, warning("variable", "unknown"));
-    g.mark_executed(sink);
+    Marking(g, report).mark_executed(g);
     EXPECT_EQ(console, warning("variable", "unknown"));
 }
 
@@ -254,12 +259,12 @@ TEST(Dump, TheExampleTree) {
 
     std::string console;
     StringSink sink(console);
-    global.dump(String(), sink);
+    dump_scope(global, "", sink);
     EXPECT_EQ(console, dump_example);
 
     // A prefix indents every line of the scope it is given.
     console.clear();
-    main_body.dump(String("    "), sink);
+    dump_scope(main_body, "    ", sink);
     EXPECT_EQ(console,
               "    CONTEXT  EXECUTED {\n"
               "      VARIABLES: i-UNUSED \n"
@@ -274,7 +279,7 @@ TEST(Dump, TheExampleTree) {
     leaf.add_call(String("k"));
     leaf.add_call(String("k"));
     console.clear();
-    leaf.dump(String(), sink);
+    dump_scope(leaf, "", sink);
     EXPECT_EQ(console,
               "CONTEXT  NOT EXECUTED {\n"
               "  VARIABLES: arg-UNUSED \n"
@@ -325,7 +330,7 @@ TEST(Dump, FiveThousandLevelsDeep) {
         }
         ++index;
     });
-    global.dump(String(), sink);
+    dump_scope(global, "", sink);
     EXPECT_EQ(index, 5L * depth);
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(sink.pending(), "");
@@ -387,7 +392,8 @@ TEST(Report, BlanksExactlyTheRangeAndSkipsRefusedParts) {
         global.add_variable(String("v"), c.start, c.end);
         std::string console;
         StringSink sink(console);
-        global.report_unused(lines, sink);
+        TextReport report(sink);
+        report_unused(global, lines, report);
         EXPECT_EQ(console, "unused variable: v from (" + std::to_string(c.start.line) + "," +
                                std::to_string(c.start.column) + ") to (" +
                                std::to_string(c.end.line) + "," + std::to_string(c.end.column) +
@@ -433,7 +439,8 @@ TEST(Report, WhatIsReportedAndInWhichOrder) {
 
     std::string console;
     StringSink sink(console);
-    global.report_unused(lines, sink);
+    TextReport report(sink);
+    report_unused(global, lines, report);
     EXPECT_EQ(console,
               "unused variable: g2 from (1,0) to (1,1)\n"
               "unused function: dead from (2,0) to (2,2)\n"
@@ -455,7 +462,8 @@ TEST(Report, NothingUnusedPrintsNothing) {
     global.variables.at(0)->used = true;
     std::string console;
     StringSink sink(console);
-    global.report_unused(lines, sink);
+    TextReport report(sink);
+    report_unused(global, lines, report);
     EXPECT_EQ(console, "");
     EXPECT_EQ(texts_of(lines), std::vector<std::string>{"int x;"});
 }
@@ -550,9 +558,9 @@ TEST(DeepAnalysis, HundredThousandNestedBlocksMarkedAndReported) {
     ASSERT_FALSE(parsed.failed) << parsed.error;
     std::string console;
     StringSink sink(console);
+    TextReport report(sink);
     Scope& global = *parsed.global;
-    global.executed = true;
-    global.resolve_function(String("main"), sink);
+    mark_from_main(global, report);
 
     int executed_blocks = 0;
     for (Scope* scope = global.children.at(0)->children.at(0); scope != nullptr;
@@ -564,7 +572,7 @@ TEST(DeepAnalysis, HundredThousandNestedBlocksMarkedAndReported) {
     int v = 11 + n + 1 + 5;  // "int main() ", the braces, " int "
     StringList lines;
         load(lines, {source});
-    global.report_unused(lines, sink);
+    report_unused(global, lines, report);
     EXPECT_EQ(console, "unused variable: v from (0," + std::to_string(v) + ") to (0," +
                            std::to_string(v + 1) + ")\n");
     std::string blanked = source;

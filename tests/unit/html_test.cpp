@@ -79,13 +79,15 @@ TEST(HtmlPage, OverlappingRangesEachKeepOneElement) {
 }
 
 TEST(HtmlPage, SummaryOfTheRoadExample) {
-    // g's range, (1,0) to (2,0), covers line 1 whole: 21 of the 67 bytes, one of five lines.
+    // g's range, (1,0) to (2,0), covers line 1 whole: 21 of the 71 bytes (line ends
+    // included), one of four lines (the empty text after the last line end is no line).
     std::string page = page_of("int x;\nint g() { return 1; }\nint f() { return x; }\n"
                                "int main() { f(); }\n");
     for (const char* part :
          {"<dd id=unused-functions>1</dd>", "<dd id=unused-variables>0</dd>",
-          "<dd id=bytes-cut>21</dd><dt>of bytes</dt><dd>67</dd>",
-          "<dd id=lines-cut>1</dd><dt>of lines</dt><dd>5</dd>", "<dd id=dead-share>31.3 %</dd>",
+          "<dd id=bytes-cut>21</dd><dt>of bytes</dt><dd id=bytes>71</dd>",
+          "<dd id=lines-cut>1</dd><dt>of lines</dt><dd id=lines>4</dd>",
+          "<dd id=dead-share>29.6 %</dd>",
           "<li><details open><summary><a class=fn href=\"#L4\">main</a></summary>",
           "<li><a class=fn href=\"#L3\">f</a></li>",
           "<ul class=deadfns id=deadfns>\n<li><a class=fn href=\"#L2\">g</a></li>"}) {
@@ -96,8 +98,9 @@ TEST(HtmlPage, SummaryOfTheRoadExample) {
 TEST(HtmlPage, AnErrorShowsTheSourceUpToItsPlace) {
     // Line 3 is "  5;": a statement may not begin with a literal.
     std::string page = page_of("int x;\nint main() {\n  5;\n  return 0;\n}\n", 1);
-    EXPECT_NE(page.find("<p class=error><a href=\"#error\">Syntax error at line 3"),
-              std::string::npos);
+    EXPECT_NE(page.find("<p class=error id=error-sentence><a href=\"#error\">Line 3, column "),
+              std::string::npos)
+        << page;
     std::string source = source_part(page);
     EXPECT_NE(source.find("int x;\nint main() {\n<span class=ln id=L3></span>  5;<mark "
                           "class=err id=error"),

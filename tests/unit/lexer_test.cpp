@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "driver/cull.h"
-#include "driver/sink.h"
 #include "lexer/keyword_table.h"
 #include "lexer/lexer.h"
 #include "lexer/source.h"
 #include "lexer/token.h"
 #include "parser/parser.h"
+#include "report/text_report.h"
 #include "support/failure.h"
+#include "support/text_sink.h"
 #include "test_support.h"
 
 namespace cullsrc {
@@ -341,10 +342,11 @@ TEST(Positions, LimitsStopInputThatPositionsCannotHold) {
 TEST(PreviousLexeme, IsTheTextOfTheTokenConsumedLast) {
     std::string console;
     StringSink sink(console);
+    TextReport report(sink);
 
     {
         Source source("int __cdecl ; a ;");
-        Parser parser(source, sink);
+        Parser parser(source, report);
         EXPECT_EQ(text_of(parser.previous_lexeme()), "");
         parser.match(IDENT);
         EXPECT_EQ(text_of(parser.previous_lexeme()), "int");
@@ -357,7 +359,7 @@ TEST(PreviousLexeme, IsTheTextOfTheTokenConsumedLast) {
     }
     {
         Source source("x __cdecl y ( __cdecl ) while 10UL \"s\\\"\" 'c'");
-        Parser parser(source, sink);
+        Parser parser(source, report);
         struct Step {
             TokenKind kind;
             const char* lexeme;
@@ -377,14 +379,15 @@ TEST(PreviousLexeme, IsTheTextOfTheTokenConsumedLast) {
 TEST(ParserPriming, TheFirstTokenIsCurrentAfterConstruction) {
     std::string console;
     StringSink sink(console);
+    TextReport report(sink);
     Source source("// banner\n#include <x>\n  __cdecl\n  int");
-    Parser parser(source, sink);
+    Parser parser(source, report);
     EXPECT_EQ(parser.current_token(), IDENT);
     EXPECT_EQ(testing::at(parser.token_start()), "3:2");
 
     Source bad("\n  @");
     try {
-        Parser failing(bad, sink);
+        Parser failing(bad, report);
         ADD_FAILURE() << "no error in the first token";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.text, "Lexical error at line 2, character 4: Unexpected character\n");

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/sink.h"
+#include "driver/write_lines.h"
 #include "lexer/lexer.h"
 #include "lexer/source.h"
 #include "test_support.h"
+#include "support/text_sink.h"
 
 namespace cullsrc {
 namespace {
@@ -36,7 +37,7 @@ Read lines_read(Source& source) {
     lexer.line_buffer().lines().for_each(
         [&](const String& line) { read.lines.emplace_back(line.view()); });
     StringSink copy(read.copy);
-    lexer.line_buffer().write_lines(copy);
+    write_lines(lexer.line_buffer(), copy);
     return read;
 }
 

@@ -6,94 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "driver/cull.h"
+#include "superset_check.h"
 #include "test_files.h"
 
 namespace {
 
+using cullsrc::testing::cut_but_kept;
+using cullsrc::testing::has_continued_directive;
 using cullsrc::testing::read_file;
-
-// A line whose first non-blank byte is '#' and whose last byte before the line end is '\'.
-bool has_continued_directive(const std::string& source) {
-    std::size_t line_start = 0;
-    while (line_start <= source.size()) {
-        std::size_t line_end = source.find_first_of("\r\n", line_start);
-        if (line_end == std::string::npos) line_end = source.size();
-        std::string_view line(source.data() + line_start, line_end - line_start);
-        std::size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line[first] == '#' && line.back() == '\\') {
-            return true;
-        }
-        line_start = line_end + 1;
-    }
-    return false;
-}
-
-struct Outcome {
-    int status = 0;
-    std::set<std::string> kept;                              // used variables, executed functions
-    std::set<std::pair<std::string, std::string>> reported;  // (name, start)
-    std::vector<std::pair<long, long>> dead_functions;       // first and last line of each
-};
-
-long line_of(std::string_view position) {  // "(L,C)" or "(L)"
-    return std::stol(std::string(position.substr(1)));
-}
-
-// Reads the dump's "VARIABLES:" and "CONTEXT" lines and the report lines.
-Outcome run(const std::string& source, cullsrc::Language language) {
-    cullsrc::Options options;
-    options.language = language;
-    std::string console;
-    std::string output;
-    Outcome outcome;
-    outcome.status = cullsrc::cull(source, console, output, options);
-    std::istringstream lines(console);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::size_t text = line.find_first_not_of(' ');
-        if (text == std::string::npos) continue;
-        std::string_view rest = std::string_view(line).substr(text);
-        if (rest.starts_with("VARIABLES: ")) {
-            std::istringstream words{std::string(rest.substr(11))};
-            std::string word;
-            while (words >> word) {
-                if (word.ends_with("-USED")) outcome.kept.insert(word.substr(0, word.size() - 5));
-            }
-        } else if (rest.starts_with("CONTEXT ") && rest.ends_with(" EXECUTED {") &&
-                   !rest.ends_with("NOT EXECUTED {")) {
-            std::string name(rest.substr(8, rest.size() - 8 - 11));
-            if (!name.empty()) outcome.kept.insert(name);
-        } else if (rest.starts_with("unused ")) {
-            std::size_t colon = rest.find(": ");
-            std::size_t from = rest.find(" from ");
-            std::size_t to = rest.find(" to ");
-            if (colon == std::string_view::npos || from == std::string_view::npos ||
-                to == std::string_view::npos) {
-                continue;
-            }
-            // Keyed by the start line: --extended may start a cut at the declaration's first
-            // token instead of at the declarator.
-            std::string_view start = rest.substr(from + 6, to - from - 6);
-            outcome.reported.emplace(std::string(rest.substr(colon + 2, from - colon - 2)),
-                                     std::string(start.substr(0, start.find(','))) + ")");
-            if (rest.starts_with("unused function: ")) {
-                // A range that ends at column 0 holds nothing of its last line.
-                std::string_view end = rest.substr(to + 4);
-                bool ends_at_line_start = end.find(",0)") != std::string_view::npos;
-                outcome.dead_functions.emplace_back(line_of(start),
-                                                    line_of(end) - (ends_at_line_start ? 1 : 0));
-            }
-        }
-    }
-    return outcome;
-}
+using cullsrc::testing::run;
 
 std::vector<std::filesystem::path> inputs() {
     std::vector<std::filesystem::path> files;
@@ -118,27 +43,17 @@ TEST(ExtendedSuperset, AcceptsWhatTheDefaultAcceptsAndCutsNothingItKeeps) {
     for (const auto& path : inputs()) {
         std::string source = read_file(path);
         if (has_continued_directive(source)) continue;
-        Outcome specified = run(source, cullsrc::Language::subset);
-        if (specified.status != 0) continue;
+        cullsrc::testing::Outcome subset = run(source, cullsrc::Language::subset);
+        if (subset.status != 0) continue;
         ++compared;
         SCOPED_TRACE(path.string());
-        Outcome extended = run(source, cullsrc::Language::everyday);
+        cullsrc::testing::Outcome extended = run(source, cullsrc::Language::everyday);
         if (extended.status != 0) {
             ADD_FAILURE() << "--extended rejects what the default accepts";
             continue;
         }
-        for (const auto& [name, start] : extended.reported) {
-            // Names repeat: a declaration inside a function that the default reports dead is
-            // cut by the default too, whatever else of that name it keeps.
-            long line = line_of(start);
-            bool in_dead_function = false;
-            for (const auto& [first, last] : specified.dead_functions) {
-                if (first <= line && line <= last) in_dead_function = true;
-            }
-            bool kept = specified.kept.count(name) > 0 &&
-                        specified.reported.count({name, start}) == 0 && !in_dead_function;
-            EXPECT_FALSE(kept) << "--extended reports " << name << " at " << start
-                               << ", which the default keeps";
+        for (const std::string& wrong : cut_but_kept(subset, extended)) {
+            ADD_FAILURE() << "--extended reports " << wrong << ", which the default keeps";
         }
     }
     EXPECT_GT(compared, 0) << "no input found";

@@ -9,15 +9,16 @@
 #include <string>
 #include <string_view>
 
-#include "driver/sink.h"
 #include "lexer/lexer.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
 #include "lexer/token.h"
 #include "parser/parser.h"
+#include "report/text_report.h"
 #include "scope/scope.h"
 #include "support/failure.h"
 #include "support/string.h"
+#include "support/text_sink.h"
 
 namespace cullsrc::testing {
 
@@ -106,8 +107,9 @@ inline Parsed parse(std::string_view text) {
     Parsed result;
     Source source(text);
     StringSink console(result.console);
+    TextReport report(console);
     try {
-        Parser parser(source, console);
+        Parser parser(source, report);
         result.global = std::make_unique<Scope>(nullptr);
         parser.parse_translation_unit(*result.global);
     } catch (const Failure& failure) {

@@ -7,29 +7,51 @@
 
 #include "driver/command_line.h"
 #include "driver/run.h"
+#include "lsp/stdio.h"
 #include "support/text_sink.h"
 #include "version.h"
+
+namespace {
+
+// A command line that cannot run: the mistake, or why operands are missing, then the usage.
+// The default report has always printed these on standard output; a machine-read format's
+// standard output holds nothing but that format, so they go to standard error there.
+void refuse(const cullsrc::CommandLine& line, cullsrc::TextSink& console,
+            cullsrc::TextSink& errors) {
+    cullsrc::TextSink& out = line.machine_output ? errors : console;
+    if (!line.error.empty()) {
+        out.write(line.error + "\n");
+    } else if (!line.machine_output && line.operands.size() == 1) {
+        errors.write(cullsrc::missing_output_line);
+    }
+    out.write(cullsrc::usage_line);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A reader that stops early (`| head`) must not cost the copy: writes to standard output
     // then fail, the console stops writing, and the run goes on to write the output file.
     std::signal(SIGPIPE, SIG_IGN);
     cullsrc::FileSink console(stdout);
+    cullsrc::FileSink errors(stderr);
     cullsrc::CommandLine line = cullsrc::parse_command_line(argc, argv);
     int status = 0;
     if (!line.error.empty() || (line.request == cullsrc::Request::run && !has_operands(line))) {
-        if (!line.error.empty()) console.write(line.error + "\n");
-        console.write(cullsrc::usage_line);
+        refuse(line, console, errors);
         status = 1;
     } else if (line.request == cullsrc::Request::help) {
         console.write(cullsrc::help_text());
+    } else if (line.request == cullsrc::Request::lsp) {
+        status = cullsrc::lsp::serve(0, 1);
     } else if (line.request == cullsrc::Request::version) {
         console.write("cullsrc " + std::string(cullsrc::version) + "\n");
     } else {
         const char* output = line.operands.size() > 1 ? line.operands[1].c_str() : nullptr;
-        status = cullsrc::run(line.operands[0].c_str(), output, console, line.options);
+        status = cullsrc::run(line.operands[0].c_str(), output, console, errors, line.options);
     }
     // A report that could not be written all is no success, whatever the run found.
     if (!console.flush()) status = 1;
+    errors.flush();
     return status;
 }

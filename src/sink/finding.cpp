@@ -1,4 +1,4 @@
-#include "report/finding.h"
+#include "sink/finding.h"
 
 namespace cullsrc {
 

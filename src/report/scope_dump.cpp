@@ -1,19 +1,20 @@
-// The scope tree as indented text: each scope's variables, names used and called, and
-// whether the marking reached it. Written with its own stack, so any depth can be dumped.
-// Every name in a tree is an identifier the parser read, so it holds no NUL byte and its
-// whole text is what a NUL-terminated print would show.
+// Written with its own stack, so any depth can be dumped. Every name in a tree is an
+// identifier the parser read, so it holds no NUL byte and its whole text is what a
+// NUL-terminated print would show.
+
+#include "report/scope_dump.h"
 
 #include <string>
 #include <vector>
 
-#include "support/text_sink.h"
 #include "scope/scope.h"
+#include "support/text_sink.h"
 
 namespace cullsrc {
 
 namespace {
 
-void dump_head(Scope& scope, std::string_view prefix, TextBatch& out) {
+void dump_head(const Scope& scope, std::string_view prefix, TextBatch& out) {
     out.add(prefix).add("CONTEXT ").add(scope.name.view());
     out.add(scope.executed ? " EXECUTED {\n" : " NOT EXECUTED {\n");
 
@@ -35,15 +36,15 @@ void dump_head(Scope& scope, std::string_view prefix, TextBatch& out) {
 
 }  // namespace
 
-void Scope::dump(const String& prefix, TextSink& console) {
+void dump_scope(Scope& scope, std::string_view prefix, TextSink& console) {
     struct Frame {
         Scope* scope;
         std::int32_t next_child;
     };
-    std::string indent(prefix.name());
+    std::string indent(prefix);
     TextBatch out(console);
-    std::vector<Frame> stack{{this, 0}};
-    dump_head(*this, indent, out);
+    std::vector<Frame> stack{{&scope, 0}};
+    dump_head(scope, indent, out);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next_child < frame.scope->children.size()) {

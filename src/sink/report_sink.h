@@ -4,9 +4,10 @@
 // format decides what to print and when. The default text streams everything at once;
 // formats that sort or wrap their output keep what they need and print it in `finish`.
 
+#include <cstdint>
 #include <string_view>
 
-#include "report/finding.h"
+#include "sink/finding.h"
 #include "support/failure.h"
 
 namespace cullsrc {
@@ -27,6 +28,8 @@ public:
     // While marking: reachable code uses a name that no declaration matches; `kind` is
     // "function" or "variable".
     virtual void unresolved(std::string_view kind, std::string_view name) = 0;
+    // After marking: the size of the input in bytes, line ends included.
+    virtual void source_bytes(std::int64_t bytes) { (void)bytes; }
     // After marking, before anything is reported or cut: the marked scope tree and every
     // source line as it was read. Both live until `unused` has been called for the last time.
     virtual void analysed(Scope& global, const StringList& lines) {

@@ -6,47 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/report.h"
-#include "report/report_sink.h"
-#include "report/text_report.h"
+#include "analysis/unused.h"
 #include "scope/scope.h"
+#include "sink/report_sink.h"
 
 namespace cullsrc {
-
-LineTable::LineTable(StringList& lines) : lines_(lines) {}
-
-// Built on first use: reports that jump back to earlier lines must not walk the list again.
-String& LineTable::at(std::int32_t index) {
-    if (table_.empty()) {
-        table_.reserve(static_cast<std::size_t>(lines_.size()));
-        std::int32_t count = lines_.size();
-        for (std::int32_t i = 0; i < count; ++i) table_.push_back(lines_.at(i));
-    }
-    return *table_[static_cast<std::size_t>(index)];
-}
-
-// Fills each line of the range; a part that `fill` refuses leaves its line as it is.
-void blank_range(LineTable& lines, Position start, Position end, char fill,
-                 const std::vector<char>* kept_lines) {
-    auto fill_line = [&](std::int32_t line, std::int32_t from, std::int32_t to) {
-        // A range is always within the lines read; should one ever not be, nothing outside
-        // them is written.
-        if (line < 0 || line >= lines.size()) return;
-        if (kept_lines != nullptr && static_cast<std::size_t>(line) < kept_lines->size() &&
-            (*kept_lines)[static_cast<std::size_t>(line)]) {
-            return;
-        }
-        String& text = lines.at(line);
-        text.fill(from, to < 0 ? text.length() : to, fill);
-    };
-    if (start.line == end.line) {
-        fill_line(start.line, start.column, end.column);
-        return;
-    }
-    fill_line(start.line, start.column, -1);
-    for (std::int32_t line = start.line + 1; line < end.line; ++line) fill_line(line, 0, -1);
-    fill_line(end.line, 0, end.column);
-}
 
 namespace {
 
@@ -181,19 +145,17 @@ private:
 
 }  // namespace
 
-// Depth first over the tree: an executed scope reports its unused variables (parameters
-// never), a function that never runs reports itself as a whole.
-std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fill,
-                                  const ReportRules& rules) {
+std::int64_t report_unused(Scope& global, StringList& lines, ReportSink& report, char fill,
+                           const CutRules& rules) {
     LineTable table(lines);
     // Cut only once everything is reported, so that a report may still read the lines whole.
     Findings findings(report);
     ExtendedVariables extended(findings);
-    std::vector<Scope*> pending{this};
+    std::vector<Scope*> pending{&global};
     while (!pending.empty()) {
         Scope* scope = pending.back();
         pending.pop_back();
-        if (scope->executed && rules.extended) {
+        if (scope->executed && rules.declaration_cuts) {
             extended.report(*scope);
         } else if (scope->executed) {
             scope->variables.for_each([&](Variable* variable) {
@@ -209,14 +171,10 @@ std::int64_t Scope::report_unused(StringList& lines, ReportSink& report, char fi
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first_child), pending.end());
     }
     report.reported();
-    const std::vector<char>* kept = rules.extended ? &rules.directive_lines : nullptr;
-    for (const auto& [start, end] : findings.cuts()) blank_range(table, start, end, fill, kept);
+    for (const auto& [start, end] : findings.cuts()) {
+        blank_range(table, start, end, fill, &rules.directive_lines);
+    }
     return findings.count();
-}
-
-std::int64_t Scope::report_unused(StringList& lines, TextSink& console) {
-    TextReport report(console);
-    return report_unused(lines, report, FILL_BYTE);
 }
 
 }  // namespace cullsrc

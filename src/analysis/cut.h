@@ -1,4 +1,5 @@
 #pragma once
+// The cut: unused ranges overwritten in the kept lines, every line keeping its length.
 
 #include <cstdint>
 #include <vector>
@@ -29,12 +30,14 @@ private:
 void blank_range(LineTable& lines, Position start, Position end, char fill = FILL_BYTE,
                  const std::vector<char>* kept_lines = nullptr);
 
-// What the extended language changes in the report: its cuts (whole declarations, the comma
-// that goes with a dead declarator, declarations kept for their effect) and the directive
-// lines that no cut touches.
-struct ReportRules {
-    bool extended = false;
-    std::vector<char> directive_lines;  // one flag per line
+// How the unused declarations are cut. Left empty, each goes by its own range alone.
+struct CutRules {
+    // A declaration whose declarators are all dead goes whole with its SEMICOLON, a dead
+    // declarator takes one comma with it, and a declaration whose initializer may have an
+    // effect is reported but stays.
+    bool declaration_cuts = false;
+    // One flag per line: the lines that hold a directive, which no cut touches.
+    std::vector<char> directive_lines;
 };
 
 }  // namespace cullsrc

@@ -1,0 +1,73 @@
+#include "driver/pipeline.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "analysis/marking.h"
+#include "analysis/unused.h"
+#include "driver/write_lines.h"
+#include "parser/parser.h"
+#include "sink/report_sink.h"
+#include "support/region.h"
+#include "support/stack_room.h"
+#include "support/text_sink.h"
+
+namespace cullsrc {
+
+namespace {
+
+// The everyday language's cuts take whole declarations and leave every directive line whole.
+CutRules cut_rules(Parser& parser) {
+    CutRules rules;
+    if (parser.language() != Language::everyday) return rules;
+    rules.declaration_cuts = true;
+    LineBuffer& buffer = parser.line_buffer();
+    rules.directive_lines.assign(static_cast<std::size_t>(buffer.lines().size()), 0);
+    for (const LineBuffer::LineSpan& span : buffer.directive_lines()) {
+        for (std::int32_t line = span.first; line <= span.last; ++line) {
+            if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
+                rules.directive_lines[static_cast<std::size_t>(line)] = 1;
+            }
+        }
+    }
+    return rules;
+}
+
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t source_bytes(LineBuffer& buffer) {
+    const StringList& lines = buffer.lines();
+    std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
+    std::size_t index = 0;
+    lines.for_each([&](const String& line) {
+        bytes += line.length() + (buffer.ended_by_crlf(index++) ? 1 : 0);
+    });
+    return bytes;
+}
+
+}  // namespace
+
+std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill) {
+    std::int64_t reported = 0;
+    // The whole run goes on a stack segment whose size is known, so that deep input can
+    // tell when to move on to more stack.
+    with_stack_room([&] {
+        auto global = std::make_unique<Scope>(nullptr);
+        {
+            // What parsing allocates (lines, names) lives until the run is over.
+            RegionOpen parsing;
+            parser.parse_translation_unit(*global);
+        }
+        mark_from_main(*global, report, parser.language(), parser.macro_uses(),
+                       parser.entry_names(),
+                       [&parser](std::string_view name) { return parser.is_known_name(name); });
+        StringList& lines = parser.line_buffer().lines();
+        report.source_bytes(source_bytes(parser.line_buffer()));
+        report.analysed(*global, lines);
+        reported = report_unused(*global, lines, report, fill, cut_rules(parser));
+        write_lines(parser.line_buffer(), output);
+        if (Region* region = Region::current()) region->drop_released();
+    });
+    return reported;
+}
+
+}  // namespace cullsrc

@@ -1,0 +1,136 @@
+// Everyday C++ names: qualified names, template arguments read as token runs, operator
+// names, and the specifiers C++ adds to C's.
+
+#include "parser/everyday_cpp_words.h"
+#include "parser/parser.h"
+
+namespace cullsrc {
+
+// cpp_specifier = (constexpr | virtual | friend | explicit | ...) | typename
+//               | auto | decltype group
+// Only in C++ input: a C program may name its variables so. Returns false, consuming
+// nothing, for any other word.
+bool Parser::parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers) {
+    if (!cpp_mode()) return false;
+    switch (cpp_word(current_lexeme())) {
+    case CppWord::specifier:
+    case CppWord::type_name:
+        match(IDENT);
+        return true;
+    case CppWord::deduced:
+        if (specifiers.has_type) return false;
+        match(IDENT);
+        if (current_token() == LPAR) scan_group(uses);
+        specifiers.has_type = true;
+        specifiers.may_construct = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// type_tail = (angle_group | DOUBLECOLON [TILDE] IDENT)*   (std::vector<int>, A<T>::type)
+// After the name of a type; the names in it are uses.
+void Parser::parse_cpp_type_tail(Scope& uses) {
+    for (;;) {
+        if (current_token() == LESS) {
+            scan_cpp_angle_group(uses);
+        } else if (current_token() == DOUBLECOLON) {
+            cpp_syntax_ = true;
+            match(DOUBLECOLON);
+            if (current_token() == TILDE) match(TILDE);
+            if (current_token() == IDENT && cpp_word(current_lexeme()) == CppWord::template_) {
+                match(IDENT);
+            }
+            match(IDENT);
+            uses.add_reference(previous_lexeme());
+        } else {
+            return;
+        }
+    }
+}
+
+// angle_group = LESS token* GREATER, balanced on angles outside parentheses (a comparison
+// inside stands in parentheses). Its names are uses.
+void Parser::scan_cpp_angle_group(Scope& uses) {
+    cpp_syntax_ = true;
+    match(LESS);
+    long long angles = 1;
+    long long parens = 0;
+    for (;;) {
+        switch (current_token()) {
+        case IDENT:
+            match(IDENT);
+            record_use(uses, previous_lexeme());
+            continue;
+        case LESS:
+            if (parens == 0) ++angles;
+            break;
+        case GREATER:
+            if (parens == 0 && --angles == 0) {
+                match(GREATER);
+                return;
+            }
+            break;
+        case LPAR:
+            ++parens;
+            break;
+        case RPAR:
+            if (--parens < 0) syntax_error(fixed_text::expected_statement);
+            break;
+        case SEMICOLON:
+        case BEGIN:
+        case END:
+        case EOI:
+            if (parens == 0) syntax_error(fixed_text::expected_statement);
+            break;
+        default:
+            break;
+        }
+        match(current_token());
+    }
+}
+
+// declarator_name = [operator_name] [angle_group] (DOUBLECOLON [TILDE] IDENT [operator_name]
+//                   [angle_group])*
+// After the first name of a declarator: A<T>::f, A::~A, operator==, f<int>. A qualified name
+// or an operator makes the declarator a member, named by its last name.
+void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
+    if (!cpp_mode()) return;
+    for (;;) {
+        if (cpp_word(declarator.name.view()) == CppWord::operator_ &&
+            previous_lexeme().view() == "operator") {
+            parse_cpp_operator_name();
+            declarator.member = true;
+        }
+        if (current_token() == LESS) scan_cpp_angle_group(declarator.uses);
+        if (current_token() != DOUBLECOLON) return;
+        match(DOUBLECOLON);
+        declarator.member = true;
+        if (current_token() == TILDE) match(TILDE);
+        match(IDENT);
+        declarator.name = previous_lexeme();
+    }
+}
+
+// operator_name = LPAR RPAR | LBRACKET RBRACKET | token+   (up to the parameter list)
+void Parser::parse_cpp_operator_name() {
+    if (current_token() == LPAR) {
+        match(LPAR);
+        match(RPAR);
+        return;
+    }
+    if (current_token() == LBRACKET) {
+        match(LBRACKET);
+        match(RBRACKET);
+        return;
+    }
+    do {
+        if (current_token() == SEMICOLON || current_token() == EOI || current_token() == BEGIN) {
+            syntax_error(fixed_text::expected_statement);
+        }
+        match(current_token());
+    } while (current_token() != LPAR);
+}
+
+}  // namespace cullsrc
