@@ -32,16 +32,20 @@ bool Parser::parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers) {
 // type_tail = (angle_group | DOUBLECOLON [TILDE] IDENT)*   (std::vector<int>, A<T>::type)
 // After the name of a type; the names in it are uses.
 void Parser::parse_cpp_type_tail(Scope& uses) {
+    // In C a name and "<" is a comparison, and "::" alone begins nothing.
+    if (!cpp_mode() && current_token() != DOUBLECOLON) return;
     for (;;) {
-        if (current_token() == LESS) {
+        if (current_token() == LESS && cpp_mode()) {
             scan_cpp_angle_group(uses);
         } else if (current_token() == DOUBLECOLON) {
-            cpp_syntax_ = true;
             match(DOUBLECOLON);
             if (current_token() == TILDE) match(TILDE);
             if (current_token() == IDENT && cpp_word(current_lexeme()) == CppWord::template_) {
                 match(IDENT);
             }
+            // The subset's "::" stands anywhere in a run of tokens: what follows is read on.
+            if (current_token() != IDENT) return;
+            cpp_syntax_ = true;  // a qualified name: the file is C++
             match(IDENT);
             uses.add_reference(previous_lexeme());
         } else {
@@ -75,14 +79,16 @@ void Parser::scan_cpp_angle_group(Scope& uses) {
         case LPAR:
             ++parens;
             break;
+        // A token that closes what the group did not open: the "<" was a comparison after
+        // all. Its names are already uses; the caller reads on from here.
         case RPAR:
-            if (--parens < 0) syntax_error(fixed_text::expected_statement);
+            if (--parens < 0) return;
             break;
         case SEMICOLON:
         case BEGIN:
         case END:
         case EOI:
-            if (parens == 0) syntax_error(fixed_text::expected_statement);
+            if (parens == 0) return;
             break;
         default:
             break;

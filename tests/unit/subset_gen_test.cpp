@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <regex>
+#include <cctype>
+#include <string_view>
 #include <string>
 
 #include "reduce.h"
@@ -31,9 +32,32 @@ std::uint32_t last_seed() {
 
 // An error message without its position and the token found there, so that one fault met
 // at different places and before different tokens counts once.
+// (No std::regex: g++ 12 warns wrongly inside it under the sanitizers.)
 std::string without_position(const std::string& error) {
-    static const std::regex position(R"(( at line \d+, character \d+)|(, found \w+))");
-    return std::regex_replace(error, position, "");
+    auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto is_digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    // The length of `piece` followed by a run of bytes that `keep` accepts at `at`, or 0.
+    auto run_after = [&](std::size_t at, std::string_view piece, auto keep) -> std::size_t {
+        if (error.compare(at, piece.size(), piece) != 0) return 0;
+        std::size_t end = at + piece.size();
+        std::size_t start = end;
+        while (end < error.size() && keep(error[end])) ++end;
+        return end > start ? end - at : 0;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < error.size();) {
+        std::size_t line = run_after(i, " at line ", is_digit);
+        std::size_t skip = 0;
+        if (line != 0) skip = line + run_after(i + line, ", character ", is_digit);
+        if (skip == line && line != 0) skip = 0;  // a line without its character stays
+        if (skip == 0) skip = run_after(i, ", found ", is_word);
+        if (skip != 0) {
+            i += skip;
+        } else {
+            out += error[i++];
+        }
+    }
+    return out;
 }
 
 // How --extended falls short on a program the default accepts; empty when it does not, or
