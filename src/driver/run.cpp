@@ -110,9 +110,24 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         // Primed once constructed, so that an error in the first token still finds the lines
         // read before it.
         parser.emplace(input, report, options.limits, options.language, PrimeLater{});
+        try {
+            parser->prime();
+            return Outcome{true, process(*parser, report, output, options.fill)};
+        } catch (const Failure&) {
+            // A turn that only C takes (a dead branch skipped, a statement-like macro before
+            // a keyword) may have been wrong for this text: read once more without them, as a
+            // reader that knows no C would, before giving up.
+            if (!parser->took_c_turn() || !input.rewind()) throw;
+        }
+        parser.reset();
+        parser.emplace(input, report, options.limits, options.language, PrimeLater{});
+        parser->read_without_c_turns();
         parser->prime();
         return Outcome{true, process(*parser, report, output, options.fill)};
     } catch (const Failure& failure) {
+        if (parser) {
+            for (std::int64_t i = 0; i < parser->prototypes(); ++i) report.prototype();
+        }
         // The line the error stopped in goes with the lines completed before it.
         if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));
         report.failed(failure, lines_read());

@@ -1,8 +1,15 @@
 // Everyday C's conditional directives: the text that the compiler never sees behind `#if 0`,
 // and behind the other branches of `#if 1`, is skipped, since it need not be C at all. Every
-// other condition is unknown here, and every branch is read.
+// other condition is unknown here, and every branch is read. A dead branch is skipped only
+// when its own #elif, #else or #endif closes it and its brackets pair up; otherwise it is read
+// as code, as a reader that ignores directives would read it. The names in a skipped branch
+// still count as uses: such a reader would take them so, and keeping more is safe.
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
+
+#include "lexer/keyword_table.h"
 
 #include "lexer/lexer.h"
 
@@ -33,6 +40,124 @@ Known known_condition(std::string_view condition) {
     return Known::no;
 }
 
+// What lies ahead in a dead branch, up to the directive that ends it.
+struct DeadBranch {
+    bool closed = false;    // an #elif, #else or #endif of its own level ends it
+    bool balanced = true;   // its brackets pair up
+    std::vector<std::string_view> names;
+    std::size_t length = 0;  // the bytes looked at
+};
+
+bool is_blank_byte(char c) { return c == ' ' || c == '\t'; }
+bool is_name_start_byte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+bool is_name_byte(char c) { return is_name_start_byte(c) || (c >= '0' && c <= '9'); }
+
+// A reader of dead text that finds its end as skip_branch does (directives first on their
+// line, comments skipped whole) and, on the way, its names and whether its brackets pair up.
+class DeadText {
+public:
+    explicit DeadText(std::string_view text) : text_(text) {}
+
+    // dead_branch = (directive_line | text_line)* (elif | else | endif)
+    DeadBranch read() {
+        long long depth = 0;
+        bool line_start = true;
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == '\n' || c == '\r') {
+                ++pos_;
+                line_start = true;
+                continue;
+            }
+            if (line_start && is_blank_byte(c)) {
+                ++pos_;
+                continue;
+            }
+            if (line_start && c == '#') {
+                std::string_view condition;
+                std::string_view word = directive_word(directive_line(), &condition);
+                if (word == "if" || word == "ifdef" || word == "ifndef") {
+                    ++depth;
+                } else if (word == "endif" || word == "elif" || word == "else") {
+                    if (depth == 0) {
+                        out_.closed = true;
+                        out_.balanced = out_.balanced && open_.empty();
+                        out_.length = pos_;
+                        return std::move(out_);
+                    }
+                    if (word == "endif") --depth;
+                }
+                continue;
+            }
+            line_start = false;
+            text_byte(c);
+        }
+        out_.length = pos_;
+        return std::move(out_);
+    }
+
+private:
+    // The directive's text after the '#', up to a line end that no backslash continues.
+    std::string_view directive_line() {
+        std::size_t from = ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') {
+            if (text_[pos_] == '\\' && pos_ + 1 < text_.size()) ++pos_;
+            ++pos_;
+        }
+        return text_.substr(from, pos_ - from);
+    }
+
+    // One token's worth of text: a comment, a literal, a name, a number or a byte.
+    void text_byte(char c) {
+        if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
+            std::size_t end = text_.find("*/", pos_ + 2);
+            pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+        } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
+            while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+        } else if (c == '"' || c == '\'') {
+            // A literal ends at its quote or at the line end (an apostrophe in prose).
+            ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != c && text_[pos_] != '\n' &&
+                   text_[pos_] != '\r') {
+                pos_ += text_[pos_] == '\\' ? 2 : 1;
+            }
+            if (pos_ < text_.size() && text_[pos_] == c) ++pos_;
+        } else if (is_name_start_byte(c)) {
+            std::size_t from = pos_;
+            while (pos_ < text_.size() && is_name_byte(text_[pos_])) ++pos_;
+            std::string_view name = text_.substr(from, pos_ - from);
+            if (keyword_kind(name) == IDENT) out_.names.push_back(name);
+        } else if (c >= '0' && c <= '9') {
+            while (pos_ < text_.size() && (is_name_byte(text_[pos_]) || text_[pos_] == '.')) ++pos_;
+        } else {
+            bracket(c);
+            ++pos_;
+        }
+    }
+
+    void bracket(char c) {
+        if (c == '(' || c == '[' || c == '{') {
+            open_.push_back(c);
+            return;
+        }
+        char opener = c == ')' ? '(' : c == ']' ? '[' : c == '}' ? '{' : 0;
+        if (opener == 0) return;
+        if (open_.empty() || open_.back() != opener) {
+            out_.balanced = false;
+            return;
+        }
+        open_.pop_back();
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::vector<char> open_;
+    DeadBranch out_;
+};
+
 }  // namespace
 
 // conditional = "#" (if | ifdef | ifndef | elif | else | endif) ...
@@ -40,8 +165,28 @@ Known known_condition(std::string_view condition) {
 // ends that branch. Returns false when the skipped text ran to the end of input.
 bool Lexer::follow_conditional(std::string_view text) {
     while (!reads_branch(text)) {
+        if (every_branch_ || !dead_branch_skippable()) return true;
+        skipped_dead_branch_ = true;
         if (!skip_branch()) return false;
         text = directive_text_.view();
+    }
+    return true;
+}
+
+// Whether the dead branch ahead may be skipped: its own directive closes it and its brackets
+// pair up, so that skipping it changes no reading of the code around it. Its names are handed
+// to the observer.
+bool Lexer::dead_branch_skippable() {
+    std::string_view rest = reader_.rest();
+    // Branches that are read after all may hold further dead branches, each looked at again:
+    // a budget of a few times the input keeps the whole run linear.
+    if (lookahead_budget_ < 0) lookahead_budget_ = 4 * static_cast<long long>(rest.size()) + (1 << 20);
+    if (lookahead_budget_ == 0) return false;
+    DeadBranch ahead = DeadText(rest).read();
+    lookahead_budget_ -= std::min(lookahead_budget_, static_cast<long long>(ahead.length));
+    if (!ahead.closed || !ahead.balanced) return false;
+    if (observer_ != nullptr) {
+        for (std::string_view name : ahead.names) observer_->dead_name(name);
     }
     return true;
 }

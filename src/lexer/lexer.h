@@ -95,6 +95,11 @@ public:
     void observe(TokenObserver* observer) { observer_ = observer; }
 
     void set_skip(TokenKind kind) { skip_[kind] = true; }
+    // Everyday C: reads the dead branches of conditionals as code too, as a reader that
+    // ignores directives does.
+    void read_every_branch() { every_branch_ = true; }
+    // Whether a dead branch was skipped so far.
+    bool skipped_dead_branch() const { return skipped_dead_branch_; }
     // Reads the first character and the first token.
     void prime();
 
@@ -157,6 +162,7 @@ private:
     bool scan_directive();
     bool scan_directive_text();
     bool follow_conditional(std::string_view text);
+    bool dead_branch_skippable();
     bool reads_branch(std::string_view text);
     bool skip_branch();
     bool skip_dead_line();
@@ -189,6 +195,13 @@ private:
     unsigned ident_classes_;
     TokenObserver* observer_ = nullptr;
     String directive_text_;
+    // The line on which the last token that is neither a comment nor a directive ended: a
+    // '#' after one on the same line begins no directive for C.
+    std::int32_t code_line_ = -1;
+    // The bytes that looking ahead into dead branches may still cost; negative until set.
+    long long lookahead_budget_ = -1;
+    bool every_branch_ = false;
+    bool skipped_dead_branch_ = false;
     // Everyday C: per open conditional, whether one of its branches is taken for certain.
     std::vector<char> conditionals_;
 };

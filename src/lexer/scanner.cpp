@@ -218,11 +218,14 @@ bool Lexer::scan_to_line_end() {
 // bodies name uses). Its lines are recorded, so that no cut ever touches them.
 bool Lexer::scan_directive() {
     std::int32_t first_line = char_position_.line;
+    bool first_on_line = code_line_ != first_line;
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
     if (observer_ != nullptr) observer_->directive(directive_text_.view());
-    if (rules_.gnu_text && ended_by_line_end) return follow_conditional(directive_text_.view());
+    if (rules_.gnu_text && ended_by_line_end && first_on_line) {
+        return follow_conditional(directive_text_.view());
+    }
     return ended_by_line_end;
 }
 

@@ -325,7 +325,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
 // A function declarator that no body follows is a prototype: its scope goes, as in the subset.
 void Parser::close_c_prototype(CDeclarator& declarator) {
     if (declarator.function == nullptr) return;
-    report_.prototype();
+    ++prototypes_;
     declarator.functions->discard_last_child();
     declarator.function = nullptr;
 }

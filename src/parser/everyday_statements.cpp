@@ -185,16 +185,25 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name, bool after
 // the name after it is a global that the declaration would hide. Reading a declaration there
 // would make a statement declare a local, and the global it hides look unused.
 bool Parser::is_statement_macro(const String& name, bool after_block) {
+    if (ends_statement_macro()) return true;
     TokenKind next = current_token();
-    if (next == ELSE || next == END || next == IF || next == SWITCH || next == WHILE ||
-        next == FOR || next == DO || next == RETURN || next == BREAK || next == CONTINUE) {
-        return true;
-    }
     if (next != IDENT || c_word(current_lexeme()) != CWord::none || is_type_name(name.view())) {
         return false;
     }
     bool alone_after_block = after_block && token_start().line > previous_start().line;
     return alone_after_block || global_names_.count(current_lexeme()) != 0;
+}
+
+// Whether the current token, after a name, ends that name as a statement-like macro: a keyword
+// that begins a statement or ends one. The second reading takes the name into an expression.
+bool Parser::ends_statement_macro() {
+    TokenKind next = current_token();
+    bool keyword = next == ELSE || next == END || next == IF || next == SWITCH ||
+                   next == WHILE || next == FOR || next == DO || next == RETURN ||
+                   next == BREAK || next == CONTINUE;
+    if (!keyword || no_c_turns_) return false;
+    took_c_turn_ = true;
+    return true;
 }
 
 // A typedef, or an object-like macro whose body begins with a type.
@@ -216,15 +225,24 @@ Parser::CSpecifiers Parser::named_type(const String& name) {
     return specifiers;
 }
 
-// c_macro_block = BEGIN token* END [c_expression] [SEMICOLON]
+// c_macro_block = (BEGIN token* END [IDENT])+ [c_expression] [SEMICOLON]
 // The subset reads `x { y + 1 } ;` as one expression, braces and all, so the braces after a
 // name are read as it reads them, whatever they hold (statements, case labels, a bare
 // expression): every name in them is a use. What follows, up to the SEMICOLON, belongs to
-// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first.
+// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first, a
+// keyword begins the next statement (`} ARGEND` with no SEMICOLON), or the name after the
+// braces heads braces of its own (FOO { ... } BAR { ... }), read the same way.
 void Parser::parse_c_macro_block(Scope& scope) {
-    match(BEGIN);
-    scan_balanced_rest(BEGIN, END, scope);
-    match(END);
+    for (;;) {
+        match(BEGIN);
+        scan_balanced_rest(BEGIN, END, scope);
+        match(END);
+        if (current_token() != IDENT) break;
+        match(IDENT);
+        record_use(scope, previous_lexeme());
+        if (ends_statement_macro()) return;
+        if (current_token() != BEGIN) break;
+    }
     if (current_token() == END) return;
     scan_c_expression(scope);
     if (current_token() != END) match(SEMICOLON);
@@ -333,8 +351,13 @@ void Parser::parse_c_for_statement(Scope& outer) {
     Scope& scope = declares ? Scope::open_child(outer) : outer;
     if (declares) {
         parse_c_local_declaration(scope, specifiers);
+        // A reader that knows no C takes the names declared here for uses beside the loop:
+        // they stay uses there, quietly, so that nothing it keeps is cut.
         for (std::int32_t i = 0; i < scope.variables.size(); ++i) {
-            scope.variables.at(i)->parameter = true;
+            Variable* variable = scope.variables.at(i);
+            variable->parameter = true;
+            outer.add_reference(variable->name);
+            known_names_.emplace(variable->name.view());
         }
     } else {
         scan_c_expression(scope);
@@ -350,7 +373,10 @@ void Parser::parse_c_for_statement(Scope& outer) {
     match(SEMICOLON);
     scan_c_expression(scope);
     match(RPAR);
-    parse_statement(scope);
+    // A body that is no block may be a declaration (no C, but a reader that knows none puts
+    // it beside the loop, where the code after the loop sees it): it is read there, and its
+    // uses of the loop's names then keep whatever they name outside, which is safe.
+    parse_statement(current_token() == BEGIN ? scope : outer);
 }
 
 // c_do = DO c_statement WHILE c_condition [SEMICOLON]

@@ -14,6 +14,7 @@ namespace cullsrc {
 
 // c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
 void Parser::parse_c_translation_unit(Scope& scope) {
+    file_scope_ = &scope;
     for (;;) {
         add_pasted_names(scope);
         switch (current_token()) {
@@ -64,6 +65,11 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         declarator->name = specifiers.plain_type;
         start = declaration_start;
         parse_c_declarator_suffixes(*declarator, true);
+        if (is_file_scope_macro_call(*declarator)) {
+            end_file_scope_macro_call(scope, *declarator);
+            finish_declaration();
+            return;
+        }
     } else {
         parse_c_declarator(*declarator);
     }
@@ -106,6 +112,36 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
     match(SEMICOLON);
     finish_declaration();
+}
+
+// A name and a list that holds no parameter (DEF(1), DEF()), with no body, semicolon or
+// further declarator after it but the next line: a macro invocation that stands for
+// declarations, with no SEMICOLON of its own. No old-style definition has an empty list
+// before parameter declarations.
+bool Parser::is_file_scope_macro_call(const CDeclarator& declarator) const {
+    if (declarator.function == nullptr || declarator.function->variables.size() != 0) return false;
+    if (token_start().line <= previous_start().line) return false;
+    switch (current_token()) {
+    case BEGIN:
+    case SEMICOLON:
+    case COMMA:
+    case ASSIGNMENT:
+    case COLON:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The invocation declares nothing the file can see by name; its arguments' names are uses of
+// the file, and so is the macro.
+void Parser::end_file_scope_macro_call(Scope& scope, CDeclarator& declarator) {
+    Scope& arguments = *declarator.function;
+    arguments.references.for_each([&](const String& name) { scope.add_reference(name); });
+    arguments.calls.for_each([&](const String& name) { scope.add_call(name); });
+    scope.discard_last_child();
+    declarator.function = nullptr;
+    scope.add_call(declarator.name);
 }
 
 // Whether what follows a declarator at file scope shows it was part of the type: a name after
@@ -175,12 +211,25 @@ void Parser::add_macro_uses(Scope& scope) {
     });
 }
 
-// The names that the pasting macros invoked since the last call built are uses of `scope`,
-// the scope being read where they were invoked.
+// The names that the pasting macros invoked since the last call built, and those of the dead
+// branches skipped since, are uses of `scope`, the scope being read where they stood. A dead
+// branch may have stood outside the scope whose reading takes its names (before a function's
+// body), so they are uses of the file scope too; they print no warning: the compiler never
+// sees them.
 void Parser::add_pasted_names(Scope& scope) {
-    if (watch_ == nullptr || !watch_->pastes().has_built()) return;
-    for (const std::string& name : watch_->pastes().take_built()) {
-        scope.add_reference(String{std::string_view(name)});
+    if (watch_ == nullptr) return;
+    if (watch_->pastes().has_built()) {
+        for (const std::string& name : watch_->pastes().take_built()) {
+            scope.add_reference(String{std::string_view(name)});
+        }
+    }
+    if (watch_->has_dead_names()) {
+        for (std::string& name : watch_->take_dead_names()) {
+            String use{std::string_view(name)};
+            scope.add_reference(use);
+            if (file_scope_ != nullptr && file_scope_ != &scope) file_scope_->add_reference(use);
+            known_names_.insert(std::move(name));
+        }
     }
 }
 

@@ -16,9 +16,11 @@ void Parser::scan_expression(Scope& scope) {
     for (;;) {
         switch (current_token()) {
         case IDENT:
-            if (language() == Language::everyday && !names_something(previous_token())) {
-                match(IDENT);
-                continue;
+            // A member, a tag or a type word names no variable in C, but a reading that
+            // knows no C takes it for a use: it stays one, keeping more, and warns of nothing.
+            if (language() == Language::everyday && !names_something(previous_token()) &&
+                known_names_.find(current_lexeme()) == known_names_.end()) {
+                known_names_.emplace(current_lexeme());
             }
             match(IDENT);
             record_use(scope, previous_lexeme());  // a fresh copy, moved into its list

@@ -43,6 +43,18 @@ public:
     // Functions that run without a call (constructors, destructors) and declarations the
     // compiler must keep (used), by name, as attribute groups named them.
     const std::vector<String>& entry_names() const { return entry_names_; }
+    // Everyday C's prototypes, which are reported once the reading is settled: a second
+    // reading of the input must not report them twice.
+    std::int64_t prototypes() const { return prototypes_; }
+    // Everyday C reads a few shapes as C means them where a reader that knows no C (and
+    // ignores directives) reads them otherwise: a dead branch skipped, a name before a
+    // keyword taken for a statement-like macro. Whether this reading took such a turn, and
+    // the second reading that takes none, for an input that the first cannot read.
+    bool took_c_turn() const { return took_c_turn_ || skipped_dead_branch(); }
+    void read_without_c_turns() {
+        read_every_branch();
+        no_c_turns_ = true;
+    }
 
 private:
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
@@ -226,12 +238,19 @@ private:
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
     bool names_something(TokenKind before) const;
+    bool ends_statement_macro();
+    bool is_file_scope_macro_call(const CDeclarator& declarator) const;
+    void end_file_scope_macro_call(Scope& scope, CDeclarator& declarator);
     void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
     void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
     ReportSink& report_;
+    std::int64_t prototypes_ = 0;
+    bool took_c_turn_ = false;
+    Scope* file_scope_ = nullptr;  // everyday C: the global scope being filled
+    bool no_c_turns_ = false;
 
     // Everyday C's reader of directives and consumed tokens; none for the subset.
     std::unique_ptr<EverydayWatch> watch_;
