@@ -164,19 +164,53 @@ private:
 // Follows one conditional directive and, while it leaves a dead branch, the directive that
 // ends that branch. Returns false when the skipped text ran to the end of input.
 bool Lexer::follow_conditional(std::string_view text) {
-    while (!reads_branch(text)) {
-        if (every_branch_ || !dead_branch_skippable()) return true;
+    for (;;) {
+        bool read = reads_branch(text);
+        // A branch under an unknown condition that an earlier reading could not read is
+        // skipped as a dead one, so that the rest of the file is still read.
+        bool unreadable = read && !unreadable_branches_.empty() &&
+                          unreadable_branches_.count(directive_line_) != 0;
+        if (read && !unreadable) {
+            note_unbalanced_branch();
+            return true;
+        }
+        if (every_branch_ || !dead_branch_skippable(unreadable)) return true;
         skipped_dead_branch_ = true;
         if (!skip_branch()) return false;
         text = directive_text_.view();
     }
-    return true;
+}
+
+// A branch under an unknown condition that this directive opens, whose brackets do not pair
+// up, is where a reading that fails later may have gone wrong.
+void Lexer::note_unbalanced_branch() {
+    if (branches_.empty() || !branches_.back().unknown || branches_.back().line != directive_line_ ||
+        lookahead_budget_ == 0) {
+        return;
+    }
+    std::string_view rest = reader_.rest();
+    if (lookahead_budget_ < 0) lookahead_budget_ = 4 * static_cast<long long>(rest.size()) + (1 << 20);
+    DeadBranch ahead = DeadText(rest).read();
+    lookahead_budget_ -= std::min(lookahead_budget_, static_cast<long long>(ahead.length));
+    if (ahead.closed && !ahead.balanced) unbalanced_branches_.push_back(directive_line_);
+}
+
+// The innermost branch under an unknown condition being read, or else the first one read
+// whose brackets do not pair up and that is not skipped yet.
+std::int32_t Lexer::suspect_branch() const {
+    for (auto branch = branches_.rbegin(); branch != branches_.rend(); ++branch) {
+        if (branch->unknown && unreadable_branches_.count(branch->line) == 0) return branch->line;
+    }
+    for (std::int32_t line : unbalanced_branches_) {
+        if (unreadable_branches_.count(line) == 0) return line;
+    }
+    return -1;
 }
 
 // Whether the dead branch ahead may be skipped: its own directive closes it and its brackets
-// pair up, so that skipping it changes no reading of the code around it. Its names are handed
-// to the observer.
-bool Lexer::dead_branch_skippable() {
+// pair up, so that skipping it changes no reading of the code around it (for a branch that
+// could not be read, being closed is enough). Its names are handed to the observer.
+bool Lexer::dead_branch_skippable(bool unreadable) {
     std::string_view rest = reader_.rest();
     // Branches that are read after all may hold further dead branches, each looked at again:
     // a budget of a few times the input keeps the whole run linear.
@@ -184,7 +218,7 @@ bool Lexer::dead_branch_skippable() {
     if (lookahead_budget_ == 0) return false;
     DeadBranch ahead = DeadText(rest).read();
     lookahead_budget_ -= std::min(lookahead_budget_, static_cast<long long>(ahead.length));
-    if (!ahead.closed || !ahead.balanced) return false;
+    if (!ahead.closed || (!ahead.balanced && !unreadable)) return false;
     if (observer_ != nullptr) {
         for (std::string_view name : ahead.names) observer_->dead_name(name);
     }
@@ -198,11 +232,13 @@ bool Lexer::reads_branch(std::string_view text) {
     if (word == "if" || word == "ifdef" || word == "ifndef") {
         Known known = word == "if" ? known_condition(condition) : Known::no;
         conditionals_.push_back(known == Known::always);
+        branches_.push_back({directive_line_, known == Known::no});
         return known != Known::never;
     }
     if (conditionals_.empty()) return true;
     if (word == "endif") {
         conditionals_.pop_back();
+        branches_.pop_back();
         return true;
     }
     if (word != "elif" && word != "else") return true;
@@ -210,6 +246,7 @@ bool Lexer::reads_branch(std::string_view text) {
     if (conditionals_.back()) return false;
     Known known = word == "elif" ? known_condition(condition) : Known::no;
     if (known == Known::never) return false;
+    branches_.back() = {directive_line_, known == Known::no};
     if (known == Known::always || word == "else") conditionals_.back() = true;
     return true;
 }
@@ -228,6 +265,7 @@ bool Lexer::skip_branch() {
             continue;
         }
         std::int32_t first_line = char_position_.line;
+        directive_line_ = first_line;
         directive_text_.clear();
         bool ended = scan_directive_text();
         line_buffer_.keep_directive_lines(first_line, char_position_.line);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lexer/language.h"
@@ -100,6 +102,13 @@ public:
     void read_every_branch() { every_branch_ = true; }
     // Whether a dead branch was skipped so far.
     bool skipped_dead_branch() const { return skipped_dead_branch_; }
+    // The line of the directive that opened the branch under an unknown condition where a
+    // reading that failed may recover, or -1.
+    std::int32_t suspect_branch() const;
+    // Branches, by the line of the directive that opens them, to skip as dead ones.
+    void skip_unreadable_branches(std::unordered_set<std::int32_t> lines) {
+        unreadable_branches_ = std::move(lines);
+    }
     // Reads the first character and the first token.
     void prime();
 
@@ -162,7 +171,8 @@ private:
     bool scan_directive();
     bool scan_directive_text();
     bool follow_conditional(std::string_view text);
-    bool dead_branch_skippable();
+    bool dead_branch_skippable(bool unreadable);
+    void note_unbalanced_branch();
     bool reads_branch(std::string_view text);
     bool skip_branch();
     bool skip_dead_line();
@@ -201,6 +211,14 @@ private:
     // The bytes that looking ahead into dead branches may still cost; negative until set.
     long long lookahead_budget_ = -1;
     bool every_branch_ = false;
+    std::int32_t directive_line_ = -1;  // the first line of the directive being followed
+    struct Branch {
+        std::int32_t line;
+        bool unknown;
+    };
+    std::vector<Branch> branches_;  // per open conditional, the branch being read
+    std::unordered_set<std::int32_t> unreadable_branches_;
+    std::vector<std::int32_t> unbalanced_branches_;
     bool skipped_dead_branch_ = false;
     // Everyday C: per open conditional, whether one of its branches is taken for certain.
     std::vector<char> conditionals_;

@@ -219,6 +219,7 @@ bool Lexer::scan_to_line_end() {
 bool Lexer::scan_directive() {
     std::int32_t first_line = char_position_.line;
     bool first_on_line = code_line_ != first_line;
+    directive_line_ = first_line;
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);

@@ -114,23 +114,19 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     finish_declaration();
 }
 
-// A name and a list that holds no parameter (DEF(1), DEF()), with no body, semicolon or
-// further declarator after it but the next line: a macro invocation that stands for
+// A name and a list that holds no parameter (DEF(1), DEF()), followed on a later line by the
+// start of a declaration: a macro invocation that stands for
 // declarations, with no SEMICOLON of its own. No old-style definition has an empty list
 // before parameter declarations.
-bool Parser::is_file_scope_macro_call(const CDeclarator& declarator) const {
-    if (declarator.function == nullptr || declarator.function->variables.size() != 0) return false;
-    if (token_start().line <= previous_start().line) return false;
-    switch (current_token()) {
-    case BEGIN:
-    case SEMICOLON:
-    case COMMA:
-    case ASSIGNMENT:
-    case COLON:
+bool Parser::is_file_scope_macro_call(const CDeclarator& declarator) {
+    if (no_c_turns_ || declarator.function == nullptr ||
+        declarator.function->variables.size() != 0) {
         return false;
-    default:
-        return true;
     }
+    if (token_start().line <= previous_start().line) return false;
+    if (current_token() != IDENT && !is_declaration_start(current_token())) return false;
+    took_c_turn_ = true;
+    return true;
 }
 
 // The invocation declares nothing the file can see by name; its arguments' names are uses of

@@ -239,7 +239,7 @@ private:
     void scan_c_expression(Scope& scope);
     bool names_something(TokenKind before) const;
     bool ends_statement_macro();
-    bool is_file_scope_macro_call(const CDeclarator& declarator) const;
+    bool is_file_scope_macro_call(const CDeclarator& declarator);
     void end_file_scope_macro_call(Scope& scope, CDeclarator& declarator);
     void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
     void parse_c_macro_block(Scope& scope);

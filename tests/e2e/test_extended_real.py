@@ -194,6 +194,61 @@ CASES = [
         ["unused variable: unused_here from (8,0) to (8,20)"],
         [(9, "int unused_here = 9;")], ("", 10), True,
     ),
+    (
+        # A macro call alone on its lines at file scope, with no semicolon: what it pastes
+        # is used there, and the next declaration is read as usual.
+        "file_scope_macro_call",
+        "#define DEF(n) int f##n(void){return n-1;}\n"
+        "DEF(1)\n"
+        "DEF(3)\n"
+        "static int dead(void){return 4;}\n"
+        "int main(void){return f1();}\n",
+        ["unused function: dead from (3,0) to (3,32)"],
+        [(4, "static int dead(void){return 4;}")], ("", 0), False,
+    ),
+    (
+        # Two statement-like macros with braces in a row, no semicolon between them.
+        "statement_macro_blocks_in_a_row",
+        "#define FOO if (k == 0)\n"
+        "#define BAR switch (k)\n"
+        "int main(void){\n"
+        "int k = 1;\n"
+        "for (int n = 0; n < 2; n++) { FOO { break; } BAR { case 1: k = 0; } }\n"
+        "return k + 3;\n"
+        "}\n",
+        [], [], ("", 3), False,
+    ),
+    (
+        # What #if 0 holds is skipped, but its names still count as uses: a function named
+        # only there is kept.
+        "dead_branch_names_are_uses",
+        "static int old_helper(void){return 9;}\n"
+        "static int gone(void){return 8;}\n"
+        "int main(void){\n"
+        "int r = 2;\n"
+        "#if 0\n"
+        "r = old_helper();\n"
+        "#endif\n"
+        "return r;\n"
+        "}\n",
+        ["unused function: gone from (1,0) to (1,32)"],
+        [(2, "static int gone(void){return 8;}")], ("", 2), False,
+    ),
+    (
+        # A branch under a condition the tool cannot know that cannot be read as C (here
+        # one whose brackets do not pair up) is skipped, so that the rest is still read.
+        "unreadable_branch_recovered",
+        "#include <stdio.h>\n"
+        "#ifdef NEVER_SET\n"
+        "this is not C at all (\n"
+        "#else\n"
+        "static int y = 2;\n"
+        "#endif\n"
+        "static int dead = 1;\n"
+        "int main(void){ printf(\"%d\\n\", y); return 0; }\n",
+        ["unused variable: dead from (6,0) to (6,20)"],
+        [(7, "static int dead = 1;")], ("2\n", 0), False,
+    ),
 ]
 
 
