@@ -85,8 +85,10 @@ std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char 
             RegionOpen parsing;
             parser.parse_translation_unit(*global);
         }
+        for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
         mark_from_main(*global, report, parser.language(), parser.macro_uses(),
-                       parser.entry_names());
+                       parser.entry_names(),
+                       [&parser](std::string_view name) { return parser.is_known_name(name); });
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(*global, lines);

@@ -65,7 +65,7 @@ const OperatorRow* operator_row(int c) {
 
 // token = word | number | literal | directive | comment | operator | EOI
 void Lexer::scan() {
-    while (is_space(current_char_)) {
+    while (in_class(current_char_, space_classes_)) {
         if (!is_line_end(current_char_)) {
             skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
         }
@@ -73,7 +73,7 @@ void Lexer::scan() {
     }
     token_position_ = char_position_;
     int c = current_char_;
-    if (is_ident_start(c)) return scan_word();
+    if (in_class(c, ident_start_classes_)) return scan_word();
     if (is_digit(c)) return scan_number();
     if (c >= 0 && rules_.extra_punctuation.find(static_cast<char>(c)) != std::string_view::npos) {
         return scan_extra_punctuator();
@@ -123,14 +123,13 @@ void Lexer::scan() {
 
 // word = ident_start ident_char*, then a keyword or an IDENT
 void Lexer::scan_word() {
-    auto ident_char = [](unsigned char b) {
-        return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
-    };
+    unsigned classes = ident_classes_;
+    auto ident_char = [classes](unsigned char b) { return (char_classes.of[b] & classes) != 0; };
     lexeme_->clear();
     lexeme_->append(current_and_run(ident_char));
     read_char();
     // A word that goes on past the bytes at hand.
-    while (is_ident_char(current_char_)) {
+    while (in_class(current_char_, classes)) {
         lexeme_->append(static_cast<char>(current_char_));
         lexeme_->append(skip_run(ident_char));
         read_char();
@@ -219,10 +218,15 @@ bool Lexer::scan_to_line_end() {
 // bodies name uses). Its lines are recorded, so that no cut ever touches them.
 bool Lexer::scan_directive() {
     std::int32_t first_line = char_position_.line;
+    bool first_on_line = code_line_ != first_line;
+    directive_line_ = first_line;
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
     if (observer_ != nullptr) observer_->directive(directive_text_.view());
+    if (rules_.gnu_text && ended_by_line_end && first_on_line) {
+        return follow_conditional(directive_text_.view());
+    }
     return ended_by_line_end;
 }
 

@@ -81,44 +81,52 @@ CASES = [
         "int main(void) { return 0; }\n",
     ),
     (
-        # A fixed piece before a parameter: every name that begins with it.
+        # A fixed piece before a parameter, invoked where the argument is another macro's
+        # parameter: every name that begins with it.
         "paste_prefix",
         "#define HANDLER(n) on_ ## n\n"
+        "#define ON(n) HANDLER(n)()\n"
         "void on_open(void) { }\n"
         "void on_close(void) { }\n"
         "void other(void) { }\n"
         "int main(void) { return 0; }\n",
-        ["unused function: other from (3,0) to (3,20)"],
+        ["unused function: other from (4,0) to (4,20)"],
         "#define HANDLER(n) on_ ## n\n"
+        "#define ON(n) HANDLER(n)()\n"
         "void on_open(void) { }\n"
         "void on_close(void) { }\n"
         + "@" * 20 + "\n"
         "int main(void) { return 0; }\n",
     ),
     (
-        # A fixed piece after a parameter: every name that ends with it.
+        # A fixed piece after a parameter, the same way: every name that ends with it.
         "paste_suffix",
         "#define CALLBACK(n) n ## _cb\n"
+        "#define RUN(n) CALLBACK(n)()\n"
         "void open_cb(void) { }\n"
         "void close_cb(void) { }\n"
         "void cb_other(void) { }\n"
         "int main(void) { return 0; }\n",
-        ["unused function: cb_other from (3,0) to (3,23)"],
+        ["unused function: cb_other from (4,0) to (4,23)"],
         "#define CALLBACK(n) n ## _cb\n"
+        "#define RUN(n) CALLBACK(n)()\n"
         "void open_cb(void) { }\n"
         "void close_cb(void) { }\n"
         + "@" * 23 + "\n"
         "int main(void) { return 0; }\n",
     ),
     (
-        # Parameters on both sides of a paste: any function or global at all.
+        # Parameters on both sides of a paste, both unknown where it is invoked: any
+        # function or global at all.
         "paste_of_parameters",
         "#define CAT(a, b) a ## b\n"
+        "#define ANY(x, y) CAT(x, y)\n"
         "void one(void) { }\n"
         "int two;\n"
         "int main(void) { return 0; }\n",
         [],
         "#define CAT(a, b) a ## b\n"
+        "#define ANY(x, y) CAT(x, y)\n"
         "void one(void) { }\n"
         "int two;\n"
         "int main(void) { return 0; }\n",
@@ -134,7 +142,7 @@ CASES = [
         "    int BigApple = 1;\n"
         "    int spare = 3;\n"
         "    SHOW();\n"
-        "    return 0;\n"
+        "    return FRUIT(Apple) - 1;\n"
         "}\n",
         ["unused variable: spare from (6,4) to (6,18)"],
         "#include <stdio.h>\n"
@@ -145,7 +153,7 @@ CASES = [
         "    int BigApple = 1;\n"
         "    " + "@" * 14 + "\n"
         "    SHOW();\n"
-        "    return 0;\n"
+        "    return FRUIT(Apple) - 1;\n"
         "}\n",
     ),
     (
