@@ -108,7 +108,11 @@ void Parser::scan_cpp_angle_group(Scope& uses) {
 // After the first name of a declarator: A<T>::f, A::~A, operator==, f<int>. A qualified name
 // or an operator makes the declarator a member, named by its last name.
 void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
-    if (!cpp_mode() && !names_cpp_operator(declarator)) return;
+    // Before the file has shown C++, a qualified name at file scope still shows it (the
+    // header that would have is the file's own); the subset's "a :: b" stands in parentheses.
+    bool qualified = current_token() == DOUBLECOLON && declarator.place == CPlace::global &&
+                     !declarator.nested;
+    if (!cpp_mode() && !qualified && !names_cpp_operator(declarator)) return;
     for (;;) {
         if (names_cpp_operator(declarator)) {
             cpp_syntax_ = true;
@@ -118,6 +122,7 @@ void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
         if (current_token() == LESS) scan_cpp_angle_group(declarator.uses);
         if (current_token() != DOUBLECOLON) return;
         match(DOUBLECOLON);
+        cpp_syntax_ = true;
         declarator.member = true;
         if (current_token() == TILDE) match(TILDE);
         match(IDENT);

@@ -72,6 +72,7 @@ private:
         bool suffix_after_list = false;  // a suffix follows the function's own list
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
+        bool nested = false;  // its name stands inside parentheses
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {

@@ -109,6 +109,20 @@ CASES = [
         "int main() { Square q; printf(\"%d %d\\n\", q.area(), q.perimeter()); return 0; }\n",
     ),
     (
+        # A file whose only header is its own shows C++ by a qualified name at file scope:
+        # the member defined out of line stays.
+        "classes", "qualified_member_without_library_header", True,
+        "struct Simple { int func(); };\n"
+        "int Simple::func() { return 3; }\n"
+        "int spare() { return 4; }\n"
+        "int main() { Simple s; return s.func() - 3; }\n",
+        ["unused function: spare from (2,0) to (2,25)"],
+        "struct Simple { int func(); };\n"
+        "int Simple::func() { return 3; }\n"
+        + "@" * 25 + "\n"
+        "int main() { Simple s; return s.func() - 3; }\n",
+    ),
+    (
         # A local of a class type may construct: reported, kept; a plain int is cut.
         # delete and throw are statements, not declarations of their operand.
         "statements", "new_delete_throw_and_locals", True,
