@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what building needs ("tool") or what building and testing
-# need ("test"), only what is missing. Safe to run any number of times; fails loudly when
-# something cannot be installed.
-#   scripts/deps.sh tool | test
+# need ("test"), or what the browser tests drive ("browser"), only what is missing. Safe to
+# run any number of times; fails loudly when something cannot be installed.
+#   scripts/deps.sh tool | test | browser
 set -euo pipefail
 what="${1:-tool}"
 
@@ -20,8 +20,18 @@ test_packages=(
   "neovim:/usr/bin/nvim"
 )
 
-wanted=("${tool_packages[@]}")
-[ "$what" = test ] && wanted+=("${test_packages[@]}")
+browser_packages=(
+  "nodejs:/usr/bin/node"
+  "npm:/usr/bin/npm"
+  "chromium:/usr/bin/chromium"
+)
+
+case "$what" in
+  tool) wanted=("${tool_packages[@]}") ;;
+  test) wanted=("${tool_packages[@]}" "${test_packages[@]}") ;;
+  browser) wanted=("${browser_packages[@]}") ;;
+  *) echo "usage: scripts/deps.sh tool | test | browser" >&2; exit 2 ;;
+esac
 
 missing=()
 for entry in "${wanted[@]}"; do

@@ -193,7 +193,7 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
-        return nullptr;
+        return declaring == &root_ ? file_scope_namesake(scope, name) : nullptr;
     }
     if (Scope* function = find_function(name.view())) return reached(scope, *function);
     if (!quiet) warn("variable", name);
@@ -203,7 +203,12 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
-    if (Scope* function = find_function(name.view())) return reached(scope, *function);
+    if (Scope* function = find_function(name.view())) {
+        if (binds_every_namesake_) {
+            if (Variable* variable = find_in(root_, name.view())) use_variable(scope, root_, variable);
+        }
+        return reached(scope, *function);
+    }
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
@@ -211,6 +216,14 @@ Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     }
     if (!quiet) warn("function", name);
     return nullptr;
+}
+
+// In the everyday language a file-scope variable and a function may bear the same name (each
+// in a branch of an #if): the name keeps both.
+Scope* Marking::file_scope_namesake(Scope& from, const String& name) {
+    if (!binds_every_namesake_) return nullptr;
+    Scope* function = find_function(name.view());
+    return function != nullptr ? reached(from, *function) : nullptr;
 }
 
 // In the everyday language a name binds every variable of its scope that bears it (an

@@ -70,6 +70,9 @@ private:
     // it binds and printing what it cannot (unless `quiet`).
     Scope* follow_reference(Scope& scope, const String& name, bool quiet);
     Scope* follow_call(Scope& scope, const String& name, bool quiet);
+    // The function that bears the name of a file-scope variable just used from `from`, in
+    // the everyday language; null otherwise.
+    Scope* file_scope_namesake(Scope& from, const String& name);
     const String& reference_at(Frame& frame, std::int32_t i);
     const String& call_at(Frame& frame, std::int32_t i);
     // Tells the report's call record, if any, that code of `from` reaches `function`;

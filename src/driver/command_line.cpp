@@ -46,6 +46,7 @@ constexpr OptionRow option_table[] = {
          const ReportFormat* format = find_report_format(value);
          if (format == nullptr) return false;
          line.options.report = format->name;
+         line.report_chosen = true;
          line.machine_output = line.machine_output || format->output_optional;
          return true;
      }},
@@ -124,6 +125,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         } else {
             line.operands.emplace_back(word);
         }
+    }
+    if (line.error.empty() && line.report_chosen && !line.options.why.empty()) {
+        line.error = "cullsrc: --why cannot be combined with --report";
     }
     return line;
 }

@@ -24,6 +24,8 @@ struct CommandLine {
     // A machine-read format or --why was asked for: its standard output must hold nothing
     // but that output, so the command line's own messages go to standard error.
     bool machine_output = false;
+    // --report was given: --why prints no report, so asking for both is a mistake.
+    bool report_chosen = false;
 };
 
 // Options are `--name` or `--name=value` words before or between the operands; `--` ends them;

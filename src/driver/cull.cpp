@@ -23,7 +23,8 @@ int cull(std::string_view source, std::string& console, std::string& output,
         ReportContext{console_sink, "input", console_sink, options.warnings});
     std::size_t kept = output.size();
     StringSink output_sink(output);
-    Outcome outcome = run_pipeline(input, *report, output_sink, "input", options);
+    Outcome outcome = run_pipeline(input, *report, output_sink, "input", options,
+                                   [source] { return std::make_unique<Source>(source); });
     report->finish();
     // Like the file, the output holds nothing of a run that did not complete.
     if (!outcome.completed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "analysis/marking.h"
 #include "analysis/unused.h"
@@ -44,7 +45,34 @@ std::int64_t source_bytes(LineBuffer& buffer) {
     return bytes;
 }
 
+// Hears nothing: a reading that only asks whether the input parses.
+class Unheard : public ReportSink {
+public:
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    void failed(const Failure&, const StringList*) override {}
+};
+
 }  // namespace
+
+bool parses_whole(Source& input, const LexerLimits& limits, Language language) {
+    Unheard nobody;
+    bool whole = false;
+    try {
+        with_stack_room([&] {
+            Parser parser(input, nobody, limits, language);
+            auto global = std::make_unique<Scope>(nullptr);
+            RegionOpen parsing;
+            parser.parse_translation_unit(*global);
+            whole = true;
+        });
+    } catch (const Failure&) {
+    } catch (const InputTooLarge&) {
+    } catch (const ReadFailure&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return whole;
+}
 
 std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill) {
     std::int64_t reported = 0;

@@ -48,6 +48,18 @@ public:
     void write(std::string_view) override {}
 };
 
+// One more reading, of the whole input in the everyday language, for an error of the default
+// language in a format that tells of it.
+bool extended_reads(const Failure& failure, const ReportSink& report, const Options& options,
+                    const ReadAgain& again) {
+    if (failure.line < 0 || options.language != Language::subset || !again ||
+        !report.tells_extended_reads()) {
+        return false;
+    }
+    std::unique_ptr<Source> input = again();
+    return input && parses_whole(*input, options.limits, Language::everyday);
+}
+
 int run_files(const char* input_path, const char* output_path, ReportSink& report,
               const Options& options) {
     File input(std::fopen(input_path, "r"));
@@ -64,9 +76,14 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
     Region region;
     RegionInUse region_in_use(region);
     Source source(input.get());
+    ReadAgain again = [file = input.get()]() -> std::unique_ptr<Source> {
+        if (std::fseek(file, 0, SEEK_SET) != 0) return nullptr;
+        std::clearerr(file);
+        return std::make_unique<Source>(file);
+    };
     if (output_path == nullptr) {
         DiscardSink nowhere;
-        Outcome outcome = run_pipeline(source, report, nowhere, input_path, options);
+        Outcome outcome = run_pipeline(source, report, nowhere, input_path, options, again);
         return outcome.completed ? completed_status(outcome, options) : 1;
     }
     // Checked before the output is opened, since opening it truncates it.
@@ -82,7 +99,7 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
         return 1;
     }
     FileSink output_sink(output.get());
-    Outcome outcome = run_pipeline(source, report, output_sink, input_path, options);
+    Outcome outcome = run_pipeline(source, report, output_sink, input_path, options, again);
     if (!outcome.completed) return 1;
     bool written = output_sink.flush();
     int error = output_sink.error();
@@ -101,7 +118,7 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
 }  // namespace
 
 Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
-                     const Options& options) {
+                     const Options& options, const ReadAgain& again) {
     std::optional<Parser> parser;
     auto lines_read = [&]() -> const StringList* {
         return parser ? &parser->line_buffer().lines() : nullptr;
@@ -115,7 +132,9 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
     } catch (const Failure& failure) {
         // The line the error stopped in goes with the lines completed before it.
         if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));
-        report.failed(failure, lines_read());
+        Failure told = failure;
+        told.extended_reads = extended_reads(failure, report, options, again);
+        report.failed(told, lines_read());
     } catch (const InputTooLarge&) {
         report.failed(file_failure("input too large:", input_path, 0), lines_read());
     } catch (const ReadFailure& failure) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "driver/options.h"
 
@@ -25,8 +27,11 @@ struct Outcome {
 
 // The pipeline over an opened input, with every early end handed to the report.
 // `input_path` names the input in those messages.
+// `again` gives the same input once more from its start, or null when it cannot be read again
+// (a pipe); it serves to tell that --extended reads what the default language refused.
+using ReadAgain = std::function<std::unique_ptr<Source>()>;
 Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
-                     const Options& options = {});
+                     const Options& options = {}, const ReadAgain& again = {});
 
 // The exit status of a run whose files were all read and written.
 int completed_status(const Outcome& outcome, const Options& options);

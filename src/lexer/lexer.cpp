@@ -41,25 +41,69 @@ void Lexer::lexical_error(const char* message) const {
     char head[96];
     std::snprintf(head, sizeof head, fixed_text::lexical_error_head,
                   static_cast<int>(position_.line) + 1, static_cast<int>(position_.column) + 1);
-    throw Failure{std::string(head) + message + "\n", message, position_.line, position_.column, {}};
+    Position at = lexical_fault_place(message);
+    throw Failure{std::string(head) + message + "\n", plain_lexical_message(message), at.line,
+                  at.column};
+}
+
+// The fixed texts are compared by content: a literal may have another address in each file.
+std::string Lexer::plain_lexical_message(std::string_view message) const {
+    if (message == fixed_text::unexpected_character) {
+        unsigned char c = static_cast<unsigned char>(current_char_);
+        char shown[8];
+        if (c > ' ' && c < 0x7f) {
+            std::snprintf(shown, sizeof shown, "%c", c);
+        } else {
+            std::snprintf(shown, sizeof shown, "\\x%02X", c);
+        }
+        return std::string("unexpected character '") + shown + "'";
+    }
+    // Input that ends inside a token names the token, as a compiler does.
+    if (message == fixed_text::unexpected_eof) {
+        if (token_ == COMMENT) return "unterminated comment";
+        if (token_ == STRING) return "missing terminating \" character";
+        if (token_ == CHAR) return "missing terminating ' character";
+    }
+    return "unexpected end of input";
+}
+
+Position Lexer::lexical_fault_place(std::string_view message) const {
+    bool open_token = token_ == COMMENT || token_ == STRING || token_ == CHAR;
+    if (message == fixed_text::unexpected_eof && open_token) return token_position_;
+    // Input that stops short is a fault after the last token, not past the end of the file.
+    bool stops_short = message == fixed_text::unexpected_eof || message == fixed_text::unexpected_eoi;
+    if (stops_short && consumed_end_.is_set()) return consumed_end_;
+    if (message == fixed_text::unexpected_character) return char_position_;
+    return position_;
+}
+
+std::string Lexer::found_spelling() const {
+    if (token_ == IDENT || token_ == NUMBER) return "'" + std::string(lexeme_->view()) + "'";
+    return token_spellings[token_];
+}
+
+void Lexer::expected_failure(std::string text, std::string_view expected, bool closes) const {
+    std::string message = "expected " + std::string(expected);
+    message += token_ == EOI ? " at end of input" : " before " + found_spelling();
+    bool after_previous = closes || token_ == EOI;
+    Position at = after_previous && consumed_end_.is_set() ? consumed_end_ : token_position_;
+    throw Failure{std::move(text), std::move(message), at.line, at.column};
 }
 
 void Lexer::unexpected_token(TokenKind kind) const {
-    std::string expected =
-        std::string("expected ") + token_names[kind] + ", found " + token_names[token_];
-    try {
-        lexical_error(fixed_text::unexpected_token);
-    } catch (Failure& failure) {
-        failure.text.insert(0, ".. " + expected + "\n");
-        failure.detail = std::move(expected);
-        throw;
-    }
+    char head[96];
+    std::snprintf(head, sizeof head, fixed_text::lexical_error_head,
+                  static_cast<int>(position_.line) + 1, static_cast<int>(position_.column) + 1);
+    std::string text = std::string(".. expected ") + token_names[kind] + ", found " +
+                       token_names[token_] + "\n" + head + fixed_text::unexpected_token + "\n";
+    expected_failure(std::move(text), token_spellings[kind], closes_or_separates(kind));
 }
 
 void Lexer::match(TokenKind kind) {
     if (kind != token_) unexpected_token(kind);
     std::swap(consumed_lexeme_, lexeme_);
-    consumed_end_ = token_end_;
+    // The end of input is no token: faults found past it are placed after the last real one.
+    if (kind != EOI) consumed_end_ = token_end_;
     consumed_start_ = token_position_;
     lexeme_->clear();
     advance();

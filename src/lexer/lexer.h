@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "lexer/language.h"
@@ -98,6 +99,12 @@ protected:
     [[noreturn]] void lexical_error(const char* message) const;
     // Out of line, so that matching, which every token goes through, stays a short call.
     [[noreturn, gnu::noinline, gnu::cold]] void unexpected_token(TokenKind kind) const;
+    // Throws the failure of a rule that met the current token instead of `expected` (as a
+    // person writes it: "';' or ','"); `text` is the default report's lines. A missing token
+    // that closes or separates, and anything missing at the end of input, is placed at the end
+    // of the token before, as gcc does: the token found may stand lines later.
+    [[noreturn]] void expected_failure(std::string text, std::string_view expected,
+                                       bool closes) const;
     // The text of the current, not yet consumed token (an identifier's name), for the
     // decisions of the everyday-C grammar that depend on well-known words.
     std::string_view current_lexeme() const { return lexeme_->view(); }
@@ -143,6 +150,11 @@ private:
     }
     void complete_line();
     void advance();
+    // The current token as a person writes it: "'return'", "'x'", "string literal".
+    std::string found_spelling() const;
+    // What a lexical error says to a person, and where.
+    std::string plain_lexical_message(std::string_view message) const;
+    Position lexical_fault_place(std::string_view message) const;
     void scan();
     void scan_word();
     void scan_number();

@@ -19,4 +19,21 @@ const char* const token_names[token_kind_count] = {
     "COMMENT",        "EOI",            "MODULO",          "MODASSIGNMENT", "ELLIPSIS",
 };
 
+const char* const token_spellings[token_kind_count] = {
+    "invalid token", "identifier", "number", "string literal", "character literal",
+    "';'",           "','",        "'('",    "')'",            "'+'",
+    "'-'",           "'*'",        "'/'",    "'=='",           "'{'",
+    "'}'",           "'='",        "'.'",    "'->'",           "'<'",
+    "'<='",          "'>'",        "'>='",   "'['",            "']'",
+    "'!'",           "'?'",        "':'",    "'::'",           "'~'",
+    "'&'",           "'|'",        "'&&'",   "'||'",           "'^'",
+    "'typedef'",     "'struct'",   "'class'", "'enum'",        "'const'",
+    "'unsigned'",    "'static'",   "'extern'", "'inline'",     "'__cdecl'",
+    "'++'",          "'--'",       "'+='",   "'-='",           "'*='",
+    "'/='",          "'&='",       "'|='",   "'break'",        "'continue'",
+    "'for'",         "'while'",    "'do'",   "'if'",           "'else'",
+    "'switch'",      "'case'",     "'default'", "'return'",    "directive",
+    "comment",       "end of input", "'%'",  "'%='",           "'...'",
+};
+
 }  // namespace cullsrc

@@ -90,7 +90,17 @@ inline bool is_assignment_operator(TokenKind kind) {
            kind == MODASSIGNMENT;
 }
 
+// The tokens that close or separate: when one is missing, the fault is at the end of the
+// token before it.
+inline bool closes_or_separates(TokenKind kind) {
+    return kind == SEMICOLON || kind == COMMA || kind == RPAR || kind == RBRACKET ||
+           kind == END || kind == COLON;
+}
+
 // The name of each kind, as messages print it.
 extern const char* const token_names[token_kind_count];
+// How a person writes each kind: a fixed token quoted as it is spelled ("';'"), a word for the
+// kinds whose text varies ("identifier").
+extern const char* const token_spellings[token_kind_count];
 
 }  // namespace cullsrc

@@ -30,10 +30,8 @@ Json failure_diagnostic(const Failure& failure, PositionConverter& convert,
             end.column = static_cast<std::int32_t>(std::min(at + length, text.size()));
         }
     }
-    std::string message = failure.message;
-    if (!failure.detail.empty()) message += " (" + failure.detail + ")";
     ClientPosition from = convert.to_client(start);
-    return diagnostic(range_json(from, convert.to_client(end)), Severity::error, message);
+    return diagnostic(range_json(from, convert.to_client(end)), Severity::error, failure.message);
 }
 
 }  // namespace

@@ -7,9 +7,15 @@ namespace cullsrc {
 // block = BEGIN statements END
 void Parser::parse_block(Scope& scope) {
     Scope& block = Scope::open_child(scope);
+    std::size_t outer_typedefs = block_typedefs_.size();
     match(BEGIN);
     parse_statements(block);
     match(END);
+    // A typedef in a block names a type only inside it: after it, the name is a call again.
+    while (block_typedefs_.size() > outer_typedefs) {
+        typedef_names_.erase(block_typedefs_.back());
+        block_typedefs_.pop_back();
+    }
 }
 
 // statements = statement*   (up to END, which is left current)

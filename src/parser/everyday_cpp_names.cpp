@@ -122,6 +122,8 @@ void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
         if (current_token() == LESS) scan_cpp_angle_group(declarator.uses);
         if (current_token() != DOUBLECOLON) return;
         match(DOUBLECOLON);
+        // The subset's "::" stands anywhere in a run of tokens: what follows is read on.
+        if (current_token() != IDENT && current_token() != TILDE) return;
         cpp_syntax_ = true;
         declarator.member = true;
         if (current_token() == TILDE) match(TILDE);

@@ -336,7 +336,8 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     const String& name = declared.name;
     if (name.length() == 0) return;
     if (specifiers.is_typedef) {
-        typedef_names_.emplace(name.view());
+        bool added = typedef_names_.emplace(name.view()).second;
+        if (added && place != CPlace::global) block_typedefs_.emplace_back(name.view());
         return;
     }
     if (place == CPlace::global && entry_attribute_) entry_names_.push_back(name);

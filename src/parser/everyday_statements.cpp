@@ -146,6 +146,9 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name) {
             return parse_c_pointer_statement(scope, name);
         case LPAR:
             if (typedef_names_.find(name.view()) != typedef_names_.end()) {
+                // Read as C reads it, a declaration; the default language reads a call, so the
+                // name also counts as a use, which keeps at least what that reading keeps.
+                scope.add_reference(name);
                 return parse_c_local_declaration(scope, named_type(name));
             }
             return parse_c_call_statement(scope, name);

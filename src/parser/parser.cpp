@@ -6,6 +6,7 @@
 #include <string>
 
 #include "parser/everyday_declarations.h"
+#include "parser/expected_words.h"
 
 namespace cullsrc {
 
@@ -40,7 +41,8 @@ void Parser::syntax_error(const char* message) const {
     char head[96];
     std::snprintf(head, sizeof head, fixed_text::syntax_error_head,
                   static_cast<int>(line()) + 1, static_cast<int>(column()) + 1);
-    throw Failure{std::string(head) + message + "\n", message, line(), column(), {}};
+    ExpectedWords expected = expected_words(message);
+    expected_failure(std::string(head) + message + "\n", expected.phrase, expected.closes);
 }
 
 Parser::~Parser() = default;

@@ -245,6 +245,9 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
+    // The type names that typedefs inside blocks added, newest last: each is a type only up
+    // to the end of its block.
+    std::vector<std::string> block_typedefs_;
     // See entry_names(). Set while the external declaration being read has an attribute group
     // that names one of those words.
     std::vector<String> entry_names_;

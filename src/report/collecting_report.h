@@ -17,6 +17,7 @@ public:
     void analysed(Scope& global, const StringList& lines) override;
     void unused(const Finding& finding) override;
     void failed(const Failure& failure, const StringList* lines) override;
+    bool tells_extended_reads() const override { return true; }
     // Sorts the findings, then calls `write`.
     void finish() override;
 

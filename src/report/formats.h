@@ -30,6 +30,9 @@ struct ReportFormat {
     std::unique_ptr<ReportSink> (*make)(const ReportContext& context);
 };
 
+// The note after an error of the default language in input that --extended reads whole.
+inline constexpr const char* extended_reads_note = "--extended reads this";
+
 std::span<const ReportFormat> report_formats();
 // The row of that name, or null.
 const ReportFormat* find_report_format(std::string_view name);

@@ -47,7 +47,7 @@ void GccReport::write() {
     }
     std::string where = place(failed->line, failed->column);
     console_.write(where + "error: " + failed->message + "\n");
-    if (!failed->detail.empty()) console_.write(where + "note: " + failed->detail + "\n");
+    if (failed->extended_reads) console_.write(where + "note: " + extended_reads_note + "\n");
 }
 
 std::string GccReport::place(std::int64_t line, std::int64_t column) const {

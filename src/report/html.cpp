@@ -12,6 +12,7 @@
 #include <string>
 
 #include "analysis/call_record.h"
+#include "report/formats.h"
 #include "scope/scope.h"
 #include "support/text_sink.h"
 #include "support/utf8.h"
@@ -732,7 +733,7 @@ void write_page(const Page& page, TextSink& out) {
     html.flush();
 }
 
-// "Line 2, column 8: unexpected token (expected ...)": the error as one sentence, its place
+// "Line 2, column 8: expected ';' before 'return'": the error as one sentence, its place
 // first, as the page marks it.
 std::string error_sentence(const ErrorPage& page) {
     std::string sentence;
@@ -741,7 +742,6 @@ std::string error_sentence(const ErrorPage& page) {
                    std::to_string(std::int64_t{page.where.column} + 1) + ": ";
     }
     sentence.append(page.message);
-    if (!page.detail.empty()) sentence.append(" (").append(page.detail).append(")");
     return sentence;
 }
 
@@ -752,8 +752,11 @@ void write_error_page(const ErrorPage& page, TextSink& out) {
     head(html, page.file_name, "Error");
     html.raw("<aside>\n<h2>Error</h2>\n<p class=error id=error-sentence><a href=\"#error\">")
         .text(sentence)
-        .raw("</a></p>\n</aside>\n<main>\n<h2 id=source>Source up to the error</h2>\n"
-             "<div class=src>");
+        .raw("</a></p>\n");
+    if (page.extended_reads) {
+        html.raw("<p class=note id=error-note>Note: ").text(extended_reads_note).raw(".</p>\n");
+    }
+    html.raw("</aside>\n<main>\n<h2 id=source>Source up to the error</h2>\n<div class=src>");
     Position where = lines.count() > 0 ? lines.clamp(page.where) : Position{0, 0};
     open_chunk(html, 0, where.line);
     for (std::int32_t line = 0; line < lines.count() && line <= where.line; ++line) {

@@ -39,8 +39,8 @@ struct ErrorPage {
     std::span<const std::string_view> lines;
     Position where;  // 0-based; unset for a failure at no place in the input
     std::string_view message;
-    // What was expected instead, for a token of the wrong kind; may be empty.
-    std::string_view detail;
+    // The default language refused what --extended reads.
+    bool extended_reads = false;
 };
 
 // Both write the whole page in one pass over the lines, in time linear in the source.

@@ -60,7 +60,7 @@ void HtmlReport::failed(const Failure& failure, const StringList* lines) {
                                    : std::span<const std::string_view>();
     page.where = {failure.line, failure.column};
     page.message = failure.message;
-    page.detail = failure.detail;
+    page.extended_reads = failure.extended_reads;
     write_error_page(page, console_);
 }
 

@@ -29,6 +29,7 @@ public:
     // A file problem also goes to the error stream; one after the page (writing the copy)
     // goes there only, since the page is complete.
     void failed(const Failure& failure, const StringList* lines) override;
+    bool tells_extended_reads() const override { return true; }
 
 private:
     TextSink& console_;

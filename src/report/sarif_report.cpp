@@ -103,21 +103,30 @@ void SarifReport::append_notifications(std::string& out) const {
     }
     if (failed) {
         out += separator;
-        std::string text = failed->message;
-        if (!failed->detail.empty()) text += " (" + failed->detail + ")";
-        out += "            {\n              \"level\": \"error\",\n";
-        out += "              \"message\": { \"text\": ";
-        append_json_string(out, text);
-        out += " }";
-        if (failed->line >= 0) {
-            out += ",\n              \"locations\": [\n";
-            append_location(out, "                ", failed->line + 1, failed->column + 1, -1,
-                            -1);
-            out += "\n              ]";
+        append_failure_notification(out, "error", failed->message, *failed);
+        if (failed->extended_reads) {
+            out += ",\n";
+            append_failure_notification(out, "note", extended_reads_note, *failed);
         }
-        out += "\n            }";
     }
     out += "\n          ]";
+}
+
+// One notification at the failure's place, when it has one.
+void SarifReport::append_failure_notification(std::string& out, std::string_view level,
+                                              std::string_view text,
+                                              const Failure& failed) const {
+    out += "            {\n              \"level\": \"";
+    out.append(level).append("\",\n");
+    out += "              \"message\": { \"text\": ";
+    append_json_string(out, text);
+    out += " }";
+    if (failed.line >= 0) {
+        out += ",\n              \"locations\": [\n";
+        append_location(out, "                ", failed.line + 1, failed.column + 1, -1, -1);
+        out += "\n              ]";
+    }
+    out += "\n            }";
 }
 
 // A location in the input; an end line below 1 leaves the region's end out.

@@ -20,6 +20,8 @@ private:
     void write() override;
     void append_result(std::string& out, const Finding& finding) const;
     void append_notifications(std::string& out) const;
+    void append_failure_notification(std::string& out, std::string_view level,
+                                     std::string_view text, const Failure& failed) const;
     void append_location(std::string& out, const std::string& indent, std::int64_t start_line,
                          std::int64_t start_column, std::int64_t end_line,
                          std::int64_t end_column) const;

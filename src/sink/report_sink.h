@@ -44,6 +44,9 @@ public:
     // The run ended early. `lines` holds the source lines completed up to that point, or is
     // null when no line was read. Called at most once per run.
     virtual void failed(const Failure& failure, const StringList* lines) = 0;
+    // Whether the format tells, after an error of the default language, that --extended
+    // reads the input; finding out costs one more reading of it.
+    virtual bool tells_extended_reads() const { return false; }
     // The run is over, whether it completed or not.
     virtual void finish() {}
 };

@@ -8,17 +8,18 @@
 namespace cullsrc {
 
 // A lexical or syntax error, or a problem with a file. `text` holds the complete lines that
-// the default report prints, nothing follows them; the other fields give the same failure in
-// parts, for the formats that place it themselves.
+// the default report prints, nothing follows them; the other fields give the same failure as
+// a person reads it, for the formats that place it themselves.
 struct Failure {
     std::string text;
-    // The message without its position or prefix: "Unexpected token".
+    // Without a position or prefix, tokens as they are written: "expected ';' before
+    // 'return'", "unexpected character '%'", "cannot open input file 'a.c': ...".
     std::string message;
-    // Where the reader stood, 0-based; -1 for a failure that is not at a place in the input.
+    // Where the fault is, 0-based; -1 for a failure that is not at a place in the input.
     std::int32_t line = -1;
     std::int32_t column = -1;
-    // For a token of the wrong kind: "expected SEMICOLON, found IDENT".
-    std::string detail;
+    // The default language refused the input and --extended reads all of it.
+    bool extended_reads = false;
 };
 
 // The input needs a line or column number beyond what a position can hold.

@@ -9,19 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 dest="${1:?usage: setup.sh DEST (the folder that gets node_modules)}"
 
-missing=()
-command -v npm >/dev/null || missing+=(nodejs npm)
-[ -x /usr/bin/chromium ] || missing+=(chromium)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "browser setup: missing ${missing[*]}; install with 'apt-get install -y ${missing[*]}' as root" >&2
-    exit 1
-  fi
-  echo "browser setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+"$here/../../scripts/deps.sh" browser
 
 # node_modules is rebuilt when it is missing or this folder's package files changed.
 mkdir -p "$dest"

@@ -89,7 +89,8 @@ CLEAN = b"int main() { return 0; }\n"
 # A token of the wrong kind: the default report prints two lines.
 BAD = b"int main() {\n  if x) return 1;\n}\n"
 BAD_TEXT = b".. expected LPAR, found IDENT\nLexical error at line 2, character 8: Unexpected token\n"
-BAD_GCC = b"bad.cpp:2:8: error: Unexpected token\nbad.cpp:2:8: note: expected LPAR, found IDENT\n"
+# The token found, tokens as written, at the token since a '(' opens rather than closes.
+BAD_GCC = b"bad.cpp:2:6: error: expected '(' before 'x'\n"
 
 # A prototype, then a syntax error: gcc prints the error alone.
 BAD_AFTER_PROTOTYPE = b"int f(void);\nint main() {\n  5;\n}\n"
@@ -100,11 +101,12 @@ MULTILINE_SPACE_COPY = (b" " * 17 + b"\n" + b"\n" + b" " * 11 + b"\n" + b" \n"
                         b"int main() { return 0; }\n\n")
 
 
-def sarif_checker(uri, results, successful=True, warnings=(), error=None):
+def sarif_checker(uri, results, successful=True, warnings=(), error=None, noted=()):
     """A check of a SARIF log: `results` as (ruleId, message, (startLine,
     startColumn, endLine, endColumn)), `warnings` as (notification text,
     (startLine, startColumn, endLine, endColumn)), `error` as
-    (text, (line, column)) or (text, None)."""
+    (text, (line, column)) or (text, None), `noted` (the note-level
+    notifications) as (text, (line, column))."""
 
     def check(stdout, version):
         try:
@@ -167,6 +169,12 @@ def sarif_checker(uri, results, successful=True, warnings=(), error=None):
                 expect("error uri", physical["artifactLocation"]["uri"], uri)
                 region = physical["region"]
                 expect("error place", (region["startLine"], region["startColumn"]), place)
+
+        def start_of(note):
+            r = note["locations"][0]["physicalLocation"]["region"]
+            return (r["startLine"], r["startColumn"])
+        expect("notes", [(n["message"]["text"], start_of(n)) for n in notes
+                         if n["level"] == "note"], list(noted))
         return problems
 
     return check
@@ -184,7 +192,7 @@ NAMES_SARIF = sarif_checker(
               ("'helper' is not declared in this file (1 use)", (2, 28, 2, 34)),
               ("'N' is not declared in this file (2 uses)", (2, 35, 2, 36))])
 BAD_SARIF = sarif_checker("bad.cpp", [], successful=False,
-                          error=("Unexpected token (expected LPAR, found IDENT)", (2, 8)))
+                          error=("expected '(' before 'x'", (2, 6)))
 
 
 def help_checker(stdout, version):
@@ -228,6 +236,65 @@ def html_page(part):
             problems.append(f"{part!r} not in the page")
         return problems
     return check
+
+
+# Errors as a person reads them: what was found, tokens as written, the place of the fault
+# (a missing closer at the end of the token before it), and a note when --extended reads the
+# input. Name, source, options, gcc output.
+MODULO = b"int main() {\n  return 5 % 2;\n}\n"
+NO_SEMICOLON = b"int x\nint main() { return 0; }\n"
+GCC_ERRORS = [
+    ("a character of everyday C", MODULO, [],
+     b"e.c:2:12: error: unexpected character '%'\ne.c:2:12: note: --extended reads this\n"),
+    ("a byte that is no character", b"int main() { return 0; }\x01\n", [],
+     b"e.c:1:25: error: unexpected character '\\x01'\n"),
+    ("a missing ';' before the next line",
+     b"int main() {\n  for (;;) {\n    if (done())\n      break\n    return 0;\n  }\n}\n", [],
+     b"e.c:4:12: error: expected ';' before 'return'\n"),
+    ("a missing ';' at the end of the line", NO_SEMICOLON, [],
+     b"e.c:1:6: error: expected ',', ';', '(' or '=' before 'int'\n"),
+    ("a missing ')' before the next line", b"int main() {\n  f(1, 2\n}\n", [],
+     b"e.c:2:9: error: expected ',' or ')' before '}'\n"),
+    ("the end of input where a statement goes", b"int main() {\n  return 0;\n", [],
+     b"e.c:2:12: error: expected a statement at end of input\n"),
+    ("an unterminated comment", b"int main() { /* open\n", [],
+     b"e.c:1:14: error: unterminated comment\n"),
+    ("an unterminated string", b"int main() { char *s = \"abc;\n", [],
+     b"e.c:1:24: error: missing terminating \" character\n"),
+    ("no note when the input is read with --extended",
+     b"int main() { return 0 }\n", ["--extended"],
+     b"e.c:1:22: error: expected ';' before '}'\n"),
+    ("input that stops short: the error sits after its last token",
+     b"int x = 1\nint main() { return x; }\n", ["--extended"],
+     b"e.c:2:25: error: unexpected end of input\n"),
+]
+
+
+# --why answers every name the report can print: functions and globals, then each local and
+# parameter of the name.
+WHY_SOURCE = (b"int count;\n"
+              b"int g() { return 1; }\n"
+              b"int h() { return g(); }\n"
+              b"int again() { return again(); }\n"
+              b"int lone() { return 0; }\n"
+              b"int hook = lone;\n"
+              b"int f(int argc) { int scratch; return argc; }\n"
+              b"int main() { int count = 2; int g = 3; return count + g + used(); }\n"
+              b"int used() { return 0; }\n")
+WHY_ANSWERS = [
+    ("a chain of calls", "used", b"main -> used\n"),
+    ("named only by an unused function, a local of the name shadowing it", "g",
+     b"g: unused (named only by unused h)\ng: local of main, used\n"),
+    ("never named", "h", b"h: unused (never named)\n"),
+    ("named only by itself", "again", b"again: unused (named only by unused again)\n"),
+    ("named only by a global initializer", "lone",
+     b"lone: unused (named only by global initializers)\n"),
+    ("an unused global and a used local", "count",
+     b"count: unused (unreachable from main)\ncount: local of main, used\n"),
+    ("a local alone", "scratch", b"scratch: local of f, unused\n"),
+    ("a parameter", "argc", b"argc: parameter of f, unused\n"),
+    ("nothing of the name", "nothing", b"nothing: not declared\n"),
+]
 
 
 def error_then_usage(line):
@@ -351,7 +418,21 @@ CASES = [
      {"out.cpp": b""}),
     ("gcc, broken, no copy", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp"], fixed(BAD_GCC), 1, {}),
     ("gcc, broken after a prototype", {"bad.cpp": BAD_AFTER_PROTOTYPE}, ["--report=gcc", "bad.cpp"],
-     fixed(b"bad.cpp:3:5: error: XXXXX\n"), 1, {}),
+     fixed(b"bad.cpp:3:3: error: expected a statement before '5'\n"
+           b"bad.cpp:3:3: note: --extended reads this\n"), 1, {}),
+] + [
+    (f"gcc error: {name}", {"e.c": source}, ["--report=gcc", *flags, "e.c"], fixed(want), 1, {})
+    for name, source, flags, want in GCC_ERRORS
+] + [
+    ("sarif, error that --extended reads", {"e.c": MODULO}, ["--report=sarif", "e.c"],
+     sarif_checker("e.c", [], successful=False, error=("unexpected character '%'", (2, 12)),
+                   noted=[("--extended reads this", (2, 12))]), 1, {}),
+    ("sarif, error that --extended refuses too", {"e.c": NO_SEMICOLON}, ["--report=sarif", "e.c"],
+     sarif_checker("e.c", [], successful=False,
+                   error=("expected ',', ';', '(' or '=' before 'int'", (1, 6))), 1, {}),
+    ("html, error that --extended reads", {"e.c": MODULO}, ["--report=html", "e.c"],
+     html_page(b"Line 2, column 12: unexpected character &#39;%&#39;</a></p>\n"
+               b"<p class=note id=error-note>Note: --extended reads this.</p>"), 1, {}),
     ("sarif, broken", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp", "out.cpp"], BAD_SARIF, 1,
      {"out.cpp": b""}),
     ("sarif, broken, no copy", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp"], BAD_SARIF, 1, {}),
@@ -424,12 +505,21 @@ CASES = [
 
     # --why=NAME: one line, status 0, the copy only when asked for
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
-     fixed(b"g: unused (unreachable from main)\n"), 0, {}),
+     fixed(b"g: unused (never named)\n"), 0, {}),
     ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "out.cpp"],
      fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
     ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
+    ("why with a report", {"order.cpp": ORDER}, ["--report=gcc", "--why=g", "order.cpp"],
+     fixed(b""), 1, {}, b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+    ("why with the text report by name", {"order.cpp": ORDER},
+     ["--why=g", "--report=text", "order.cpp", "out.cpp"], fixed(b""), 1, {"out.cpp": ABSENT},
+     b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+] + [
+    (f"why: {name}", {"w.c": WHY_SOURCE}, [f"--why={asked}", "w.c"], fixed(want), 0, {})
+    for name, asked, want in WHY_ANSWERS
+] + [
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
      fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + USAGE),
 ]

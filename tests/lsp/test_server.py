@@ -132,9 +132,9 @@ class Documents(unittest.TestCase):
                                             "contentChanges": [{"text": broken}]})
         error, = c.diagnostics(URI, 2)["diagnostics"]
         self.assertEqual(error["severity"], 1)
-        self.assertEqual(error["message"], "Unexpected character")
-        # Where the tool reports it: the reader stands past the character.
-        at = broken.split("\n")[3].index("@") + 1
+        self.assertEqual(error["message"], "unexpected character '@'")
+        # On the character itself.
+        at = broken.split("\n")[3].index("@")
         self.assertEqual(error["range"], {"start": {"line": 3, "character": at},
                                           "end": {"line": 3, "character": at + 1}})
         self.assertNotIn("tags", error)
@@ -206,7 +206,7 @@ class Features(unittest.TestCase):
         cases = [
             ("a live function", (3, 5), "main -> f"),
             ("at the end of the name", (3, 5), "main -> f"),
-            ("a dead function", (2, 4), "g: unused (unreachable from main)"),
+            ("a dead function", (2, 4), "g: unused (never named)"),
             ("a live global", (0, 4), "main -> f -> x"),
             ("main itself", (4, 6), "main"),
             ("a keyword", (0, 1), None),
@@ -275,7 +275,7 @@ class Positions(unittest.TestCase):
         hover = client.request("textDocument/hover", {
             "textDocument": {"uri": URI},
             "position": {"line": 1, "character": to_column(line, raw.index(b"g(void)"))}})
-        self.assertEqual(hover["result"]["contents"]["value"], "g: unused (unreachable from main)")
+        self.assertEqual(hover["result"]["contents"]["value"], "g: unused (never named)")
         self.assertEqual(client.close(), 0)
 
     def test_utf16_by_default(self):

@@ -102,7 +102,8 @@ TEST(HtmlPage, AnErrorShowsTheSourceUpToItsPlace) {
               std::string::npos)
         << page;
     std::string source = source_part(page);
-    EXPECT_NE(source.find("int x;\nint main() {\n<span class=ln id=L3></span>  5;<mark "
+    // Marked from the token found, where the fault is.
+    EXPECT_NE(source.find("int x;\nint main() {\n<span class=ln id=L3></span>  <mark "
                           "class=err id=error"),
               std::string::npos)
         << source;

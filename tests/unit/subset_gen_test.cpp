@@ -166,6 +166,14 @@ TEST(GeneratedSubset, ShrunkShortfallsStayMended) {
         // a function-pointer form declares no parameter in the subset
         "int q;\nint main(int (*q)(int)) { return q; }\n",
         "int g;\nint main() { return g; }\nchar ( g ) ( s ) ;\n",
+        // a file-scope variable and a function of one name: the name keeps both
+        "int main() { int k = count; return k; }\nint count() { return 1; }\n"
+        "void (*count)(int h);\n",
+        // a typedef inside a block names a type only there
+        "int h() { typedef long (node)(int); return 0; }\n"
+        "int main() { int node = 1; node(); return h(); }\n",
+        // a typedef name and a parenthesis: a declaration in C, a call in the subset
+        "int p() { return 0; }\nint main() { typedef char (p)(); p (x); }\n",
     };
     for (const char* program : programs) {
         SCOPED_TRACE(program);
@@ -176,6 +184,14 @@ TEST(GeneratedSubset, ShrunkShortfallsStayMended) {
         for (const std::string& wrong : cullsrc::testing::cut_but_kept(by_subset, extended)) {
             ADD_FAILURE() << "--extended reports " << wrong << ", which the default keeps";
         }
+    }
+}
+
+// Seeds past the default range whose programs --extended once fell short on, found by a run
+// over 100,000 seeds.
+TEST(GeneratedSubset, SeedsThatOnceFailedStayMended) {
+    for (std::uint32_t seed : {13560u, 47601u, 94250u, 97447u}) {
+        EXPECT_EQ(shortfall(cullsrc::gen::subset_program(seed)), "") << "seed " << seed;
     }
 }
 
