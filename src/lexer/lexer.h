@@ -71,6 +71,10 @@ inline bool is_ident_char(int c) { return in_class(c, IDENT_START_CHAR | DIGIT_C
 inline bool is_encoding_prefix(std::string_view word) {
     return word == "L" || word == "u" || word == "U" || word == "u8";
 }
+// The prefixes of a raw string literal, encoding included.
+inline bool is_raw_prefix(std::string_view word) {
+    return word.ends_with('R') && (word.size() == 1 || is_encoding_prefix(word.substr(0, word.size() - 1)));
+}
 
 class Lexer {
 public:
@@ -178,6 +182,9 @@ private:
     void scan_number();
     void scan_extra_punctuator();
     void scan_literal(int close);
+    void scan_raw_literal();
+    bool closes_raw_literal(std::string_view delimiter) const;
+    bool scan_digit_groups();
     void scan_block_comment();
     bool scan_to_line_end();
     bool scan_directive();
@@ -198,6 +205,7 @@ private:
     Position char_position_;
     Position token_position_;
     Position token_end_;
+    Position number_end_{-1, -1};  // where the last number token ended
     Position consumed_end_;
     Position consumed_start_;
     TokenKind consumed_kind_ = INVALID;

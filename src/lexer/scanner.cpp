@@ -135,6 +135,18 @@ void Lexer::scan_word() {
         read_char();
     }
     token_ = keyword_kind(lexeme_->view());
+    if (rules_.raw_strings && current_char_ == '"' && is_raw_prefix(lexeme_->view())) {
+        token_ = STRING;
+        scan_raw_literal();
+        read_char();
+        return;
+    }
+    // A word glued to a number that a separator goes on (0xFF'FF, 0b1010'1010: the number
+    // part ended at the first letter) is the rest of that number.
+    if (rules_.digit_separators && token_position_ == number_end_ && current_char_ == '\'') {
+        if (scan_digit_groups()) token_ = NUMBER;
+        return;
+    }
     if (rules_.encoding_prefixes && (current_char_ == '"' || current_char_ == '\'') &&
         is_encoding_prefix(lexeme_->view())) {
         // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
@@ -160,6 +172,58 @@ void Lexer::scan_number() {
         read_char();
     }
     token_ = NUMBER;
+    if (rules_.digit_separators && current_char_ == '\'') scan_digit_groups();
+    number_end_ = char_position_;
+}
+
+// digit_groups = ("'" ident_char+)*   (1'000'000: the apostrophe separates digits)
+// After a number, an apostrophe followed by a digit or a letter continues it; any other stays
+// the start of a character literal. Returns whether one did.
+bool Lexer::scan_digit_groups() {
+    bool continued = false;
+    while (current_char_ == '\'' && is_ident_char(reader_.peek())) {
+        lexeme_->append('\'');
+        read_char();
+        lexeme_->append(static_cast<char>(current_char_));
+        lexeme_->append(skip_run([](unsigned char b) { return is_ident_char(b); }));
+        read_char();
+        continued = true;
+    }
+    return continued;
+}
+
+// raw_literal = '"' delimiter "(" byte* ")" delimiter '"'   (entered on the opening quote)
+// Nothing is escaped and line ends belong to the text; the lexeme keeps the closing ")" and
+// delimiter. Stops on the closing quote, which the caller's final step moves past.
+void Lexer::scan_raw_literal() {
+    String delimiter;
+    read_char();
+    while (current_char_ != '(') {
+        // What may not stand in a delimiter, or a delimiter longer than C++ allows.
+        if (current_char_ < 0 || is_space(current_char_) || current_char_ == ')' ||
+            current_char_ == '\\' || delimiter.length() >= 16) {
+            lexical_error(fixed_text::unexpected_character);
+        }
+        delimiter.append(static_cast<char>(current_char_));
+        read_char();
+    }
+    lexeme_->clear();
+    for (;;) {
+        read_char();
+        if (current_char_ == '"' && closes_raw_literal(delimiter.view())) return;
+        lexeme_->append(static_cast<char>(current_char_));
+        // Bytes that cannot close the literal, up to a quote or a line end, in one piece.
+        if (current_char_ >= 0 && !is_line_end(current_char_)) {
+            lexeme_->append(skip_run([](unsigned char b) { return b != '"' && b != '\n' && b != '\r'; }));
+        }
+    }
+}
+
+// Whether the text read so far ends with ")" and the delimiter, so that a quote closes it.
+bool Lexer::closes_raw_literal(std::string_view delimiter) const {
+    std::string_view text = lexeme_->view();
+    return text.size() > delimiter.size() && text.ends_with(delimiter) &&
+           text[text.size() - delimiter.size() - 1] == ')';
 }
 
 // The punctuators that only everyday C has: "%" | "%=" | "..."

@@ -27,6 +27,13 @@ public:
         return *next_++;
     }
 
+    // The byte that get() will return next, without consuming it. It may move to the next
+    // block, after which take_run_after_last no longer reaches the byte returned last.
+    int peek() {
+        if (next_ == end_ && !refill()) return -1;
+        return *next_;
+    }
+
     // Consumes, from the next byte on, the bytes that `keep` accepts, up to the end of the
     // bytes at hand (the rest of a block, or the whole input in memory), and returns them.
     // Callers never let a line end into a run, so lines are still taken whole as before.

@@ -140,6 +140,7 @@ bool Parser::parse_c_nested_declarator(CDeclarator& declarator) {
     default:
         return false;
     }
+    declarator.nested = true;
     with_stack_room([&] { parse_c_declarator(declarator); });
     return true;
 }

@@ -69,7 +69,10 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
                 match(IDENT);
                 specifiers.has_type = true;
                 specifiers.plain_type = previous_lexeme();
-                parse_cpp_type_tail(uses);
+                if (parse_cpp_type_tail(uses)) {
+                    specifiers.member_name_follows = true;
+                    return;
+                }
                 break;
             }
             break;

@@ -45,7 +45,8 @@ void Parser::parse_c_translation_unit(Scope& scope) {
 // A function declarator that a declarator follows was a macro that names a type
 // (TAILQ_HEAD(, entry) head;).
 void Parser::parse_c_external_declaration(Scope& scope) {
-    if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
+    if (!extern_read_ && current_token() == IDENT &&
+        c_word(current_lexeme()) == CWord::static_assert_) {
         return parse_static_assert(scope);
     }
     // A template header or attribute list already read begins the declaration.
@@ -54,11 +55,17 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     DeclarationRecord record(*this, scope, declaration_start);
     entry_attribute_ = false;
     CSpecifiers specifiers;
+    if (std::exchange(extern_read_, false)) ++specifiers.parts;
     parse_c_specifiers(scope, specifiers);
     begin_declarator(scope);
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
     std::optional<CDeclarator> declarator;
     declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
+    if (specifiers.member_name_follows) {
+        // A::~A() or A::operator int(): a member without a type of its own.
+        declarator->member = true;
+        if (current_token() == TILDE) match(TILDE);
+    }
     Position start = token_start();
     if (specifiers.plain_type.length() > 0 && current_token() == LPAR &&
         typedef_names_.find(specifiers.plain_type.view()) == typedef_names_.end()) {

@@ -70,6 +70,7 @@ private:
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was
         bool may_construct = false;  // C++: a type that may have a constructor or destructor
+        bool member_name_follows = false;  // C++: A::~A, A::operator bool: the name comes next
     };
     // Where a declarator stands decides what a parenthesised suffix is.
     enum class CPlace { global, local, parameter };
@@ -86,6 +87,7 @@ private:
         bool suffix_after_list = false;  // a suffix follows the function's own list
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
+        bool nested = false;  // its name stands inside parentheses
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -144,6 +146,7 @@ private:
 
     // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
     bool parse_cpp_external_declaration(Scope& scope);
+    void parse_cpp_linkage(Scope& scope);
     void parse_cpp_namespace(Scope& scope);
     void parse_cpp_declaration_sequence(Scope& scope);
     void parse_cpp_using(Scope& scope);
@@ -163,9 +166,10 @@ private:
 
     // everyday_cpp_names.cpp: qualified names, template arguments, C++ specifiers.
     bool parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers);
-    void parse_cpp_type_tail(Scope& uses);
+    bool parse_cpp_type_tail(Scope& uses);
     void scan_cpp_angle_group(Scope& uses);
     void parse_cpp_declarator_name(CDeclarator& declarator);
+    bool names_cpp_operator(const CDeclarator& declarator) const;
     void parse_cpp_operator_name();
 
     // everyday_cpp_statements.cpp
@@ -285,6 +289,9 @@ private:
     Position cpp_declaration_start_;
     bool cpp_syntax_ = false;
     std::vector<Variable*> cpp_constructed_;
+    // An `extern` already read by the rule that looked for a linkage specification; the
+    // declaration it begins counts it among its specifiers.
+    bool extern_read_ = false;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

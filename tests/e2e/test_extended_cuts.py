@@ -12,10 +12,11 @@ and `clang` on PATH): a cut must never leave a program that no longer compiles.
 Without a C compiler the test fails.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cut_harness  # noqa: E402
 
 FILL = b"\xfe"
 
@@ -515,74 +516,22 @@ CASES = [
 
 
 COMPILERS = ("cc", "gcc", "clang")
-
-
-def find_compiler():
-    for name in COMPILERS:
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
-
-
-def compiles(compiler, source, directory, name):
-    """None when the source passes the syntax check, else the compiler's message."""
-    path = os.path.join(directory, name)
-    with open(path, "wb") as f:
-        f.write(source)
-    result = subprocess.run(
-        [compiler, "-x", "c", "-fsyntax-only", "-Werror=implicit-function-declaration", path],
-        capture_output=True,
-    )
-    return None if result.returncode == 0 else result.stderr.decode(errors="replace")
+SYNTAX_CHECK = ["-x", "c", "-fsyntax-only", "-Werror=implicit-function-declaration"]
 
 
 def run_case(exe, compiler, case, tmp):
     name, source, report, copy = case
-    failures = []
-    input_path = os.path.join(tmp, name + ".c")
-    output_path = os.path.join(tmp, name + ".out.c")
-    with open(input_path, "wb") as f:
-        f.write(source.encode())
-    result = subprocess.run([exe, "--extended", input_path, output_path], capture_output=True)
-    if result.returncode != 0:
-        return [f"{name}: status {result.returncode}: {result.stdout.decode(errors='replace')}"]
-    lines = [l for l in result.stdout.decode().splitlines() if l.startswith("unused ")]
-    if lines != report:
-        failures.append(f"{name}: report\n  expected {report}\n  actual   {lines}")
-    with open(output_path, "rb") as f:
-        output = f.read()
-    expected = copy.encode().replace(b"@", FILL) + b"\n"
-    if output != expected:
-        failures.append(f"{name}: copy\n  expected {expected!r}\n  actual   {output!r}")
-    error = compiles(compiler, source.encode(), tmp, name + ".orig.c")
-    if error is not None:
-        failures.append(f"{name}: the case itself does not compile:\n{error}")
-    error = compiles(compiler, output.replace(FILL, b" "), tmp, name + ".blank.c")
-    if error is not None:
-        failures.append(f"{name}: the copy with spaces does not compile:\n{error}")
+    failures, output = cut_harness.run_and_compare(exe, ["--extended"], tmp, name, ".c", source,
+                                                   report, copy, FILL)
+    if output is None:
+        return failures
+    for what, text, file in (("the case itself", source.encode(), ".orig.c"),
+                             ("the copy with spaces", output.replace(FILL, b" "), ".blank.c")):
+        error = cut_harness.compile_source([compiler] + SYNTAX_CHECK, text, tmp, name + file)
+        if error is not None:
+            failures.append(f"{name}: {what} does not compile:\n{error}")
     return failures
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_extended_cuts.py <cullsrc>", file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    compiler = find_compiler()
-    if compiler is None:
-        print(f"FAIL no C compiler on PATH (looked for {', '.join(COMPILERS)}): the copies "
-              "cannot be checked; install one with scripts/deps.sh test")
-        return 1
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-cuts-") as tmp:
-        for case in CASES:
-            failures += run_case(exe, compiler, case, tmp)
-    for failure in failures:
-        print("FAIL " + failure)
-    print(f"{len(CASES) - len({f.split(':')[0] for f in failures})}/{len(CASES)} cases pass")
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(cut_harness.run_table("test_extended_cuts.py", COMPILERS, CASES, run_case))
