@@ -81,8 +81,15 @@ Position Lexer::lexical_fault_place(std::string_view message) const {
 }
 
 std::string Lexer::found_spelling() const {
-    if (token_ == IDENT || token_ == NUMBER) return "'" + std::string(lexeme_->view()) + "'";
-    return token_spellings[token_];
+    if (token_ != IDENT && token_ != NUMBER) return token_spellings[token_];
+    // Appended piece by piece: g++ 12 warns wrongly on "'" + text + "'" (-Wstringop-overflow).
+    std::string_view text = lexeme_->view();
+    std::string spelled;
+    spelled.reserve(text.size() + 2);
+    spelled += '\'';
+    spelled.append(text);
+    spelled += '\'';
+    return spelled;
 }
 
 void Lexer::expected_failure(std::string text, std::string_view expected, bool closes) const {
