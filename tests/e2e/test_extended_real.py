@@ -12,10 +12,12 @@ and `clang` on PATH and run: both must print the expected text and exit with the
 status. Without a C compiler the test fails.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cut_harness  # noqa: E402
 
 COMPILERS = ("cc", "gcc", "clang")
 
@@ -252,14 +254,6 @@ CASES = [
 ]
 
 
-def find_compiler():
-    for name in COMPILERS:
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
-
-
 def compile_and_run(compiler, source, directory, name):
     """(stdout, status) of the program, or a string saying why it could not run."""
     path = os.path.join(directory, name + ".c")
@@ -315,23 +309,7 @@ def run_case(exe, compiler, case, tmp):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print("usage: test_extended_real.py <cullsrc>", file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    compiler = find_compiler()
-    if compiler is None:
-        print(f"FAIL no C compiler on PATH (looked for {', '.join(COMPILERS)}): the programs "
-              "cannot be run; install one with scripts/deps.sh test")
-        return 1
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-real-") as tmp:
-        for case in CASES:
-            failures += run_case(exe, compiler, case, tmp)
-    for failure in failures:
-        print("FAIL " + failure)
-    print(f"{len(CASES) - len({f.split(':')[0] for f in failures})}/{len(CASES)} cases pass")
-    return 1 if failures else 0
+    return cut_harness.run_table("test_extended_real.py", COMPILERS, CASES, run_case)
 
 
 if __name__ == "__main__":
