@@ -86,9 +86,14 @@ std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char 
             parser.parse_translation_unit(*global);
         }
         for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
+        // The default language warns of every name it cannot bind: only everyday C knows
+        // type names, enumerators and the C library's objects.
+        KnownName known_name;
+        if (parser.language() == Language::everyday) {
+            known_name = [&parser](std::string_view name) { return parser.is_known_name(name); };
+        }
         mark_from_main(*global, report, parser.language(), parser.macro_uses(),
-                       parser.entry_names(),
-                       [&parser](std::string_view name) { return parser.is_known_name(name); });
+                       parser.entry_names(), std::move(known_name));
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(*global, lines);
