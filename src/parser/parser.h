@@ -173,6 +173,7 @@ private:
     void parse_cpp_operator_name();
 
     // everyday_cpp_statements.cpp
+    void keep_c_function_named(Scope& scope);
     bool parse_cpp_statement(Scope& scope);
     void parse_cpp_skip_to_semicolon(Scope& uses);
 

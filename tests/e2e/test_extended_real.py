@@ -251,6 +251,17 @@ CASES = [
         ["unused variable: dead from (6,0) to (6,20)"],
         [(7, "static int dead = 1;")], ("2\n", 0), False,
     ),
+    (
+        # In C, delete and throw are names: a call of a function named delete keeps it.
+        "c_function_named_delete",
+        "#include <stdio.h>\n"
+        "void delete(char *s) { s[0] = 'X'; }\n"
+        "int throw(int v) { return v + 1; }\n"
+        "static int dead(void) { return 0; }\n"
+        "int main(void){ char s[] = \"ab\"; delete(s); printf(\"%s %d\\n\", s, throw(1)); return 0; }\n",
+        ["unused function: dead from (3,0) to (3,35)"],
+        [(4, "static int dead(void) { return 0; }")], ("Xb 2\n", 0), False,
+    ),
 ]
 
 
