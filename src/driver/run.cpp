@@ -147,15 +147,27 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         // read before it.
         std::unordered_set<std::int32_t> unreadable;
         bool without_c_turns = false;
+        // Everyday C first reads the text behind #if 0 as code, as the default language does,
+        // so that it keeps at least what that reading keeps; an input it cannot read so is
+        // read again with the dead branches skipped.
+        bool every_branch = options.language == Language::everyday;
         for (int attempt = 0;; ++attempt) {
             parser.reset();
             parser.emplace(input, report, options.limits, options.language, PrimeLater{});
             parser->skip_unreadable_branches(unreadable);
+            if (every_branch) parser->read_every_branch();
             if (without_c_turns) parser->read_without_c_turns();
             try {
                 parser->prime();
                 return Outcome{true, process(*parser, report, output, options.fill)};
             } catch (const Failure&) {
+                if (every_branch) {
+                    every_branch = false;
+                    if (parser->saw_dead_branch()) {
+                        if (!input.rewind()) throw;
+                        continue;
+                    }
+                }
                 if (!next_reading(*parser, attempt, unreadable, without_c_turns) ||
                     !input.rewind()) {
                     throw;

@@ -83,8 +83,10 @@ public:
                     ++depth;
                 } else if (word == "endif" || word == "elif" || word == "else") {
                     if (depth == 0) {
-                        out_.closed = true;
                         out_.balanced = out_.balanced && open_.empty();
+                        // A group that never reaches its #endif is no conditional C would
+                        // take: the whole text is read as a reader of directives-as-lines does.
+                        out_.closed = word == "endif" || group_ends();
                         out_.length = pos_;
                         return std::move(out_);
                     }
@@ -100,6 +102,32 @@ public:
     }
 
 private:
+    // Whether the rest of the group, after the #elif or #else that ended the dead branch,
+    // reaches its #endif. Only directives are looked at: the text is not the branch's.
+    bool group_ends() {
+        recording_ = false;
+        long long depth = 0;
+        bool line_start = false;
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (c == '\n' || c == '\r') {
+                ++pos_;
+                line_start = true;
+            } else if (line_start && is_blank_byte(c)) {
+                ++pos_;
+            } else if (line_start && c == '#') {
+                std::string_view condition;
+                std::string_view word = directive_word(directive_line(), &condition);
+                if (word == "if" || word == "ifdef" || word == "ifndef") ++depth;
+                if (word == "endif" && depth-- == 0) return true;
+            } else {
+                line_start = false;
+                text_byte(c);
+            }
+        }
+        return false;
+    }
+
     // The directive's text after the '#', up to a line end that no backslash continues.
     std::string_view directive_line() {
         std::size_t from = ++pos_;
@@ -129,11 +157,11 @@ private:
             std::size_t from = pos_;
             while (pos_ < text_.size() && is_name_byte(text_[pos_])) ++pos_;
             std::string_view name = text_.substr(from, pos_ - from);
-            if (keyword_kind(name) == IDENT) out_.names.push_back(name);
+            if (recording_ && keyword_kind(name) == IDENT) out_.names.push_back(name);
         } else if (c >= '0' && c <= '9') {
             while (pos_ < text_.size() && (is_name_byte(text_[pos_]) || text_[pos_] == '.')) ++pos_;
         } else {
-            bracket(c);
+            if (recording_) bracket(c);
             ++pos_;
         }
     }
@@ -156,6 +184,7 @@ private:
     std::size_t pos_ = 0;
     std::vector<char> open_;
     DeadBranch out_;
+    bool recording_ = true;  // names and brackets are the dead branch's own
 };
 
 }  // namespace
@@ -174,6 +203,7 @@ bool Lexer::follow_conditional(std::string_view text) {
             note_unbalanced_branch();
             return true;
         }
+        if (!read) saw_dead_branch_ = true;
         if (every_branch_ || !dead_branch_skippable(unreadable)) return true;
         skipped_dead_branch_ = true;
         if (!skip_branch()) return false;

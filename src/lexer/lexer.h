@@ -105,6 +105,8 @@ public:
     // Everyday C: reads the dead branches of conditionals as code too, as a reader that
     // ignores directives does.
     void read_every_branch() { every_branch_ = true; }
+    // Whether a branch that the compiler never sees (#if 0, or after #if 1) was met.
+    bool saw_dead_branch() const { return saw_dead_branch_; }
     // Whether a dead branch was skipped so far.
     bool skipped_dead_branch() const { return skipped_dead_branch_; }
     // The line of the directive that opened the branch under an unknown condition where a
@@ -231,6 +233,7 @@ private:
     // The bytes that looking ahead into dead branches may still cost; negative until set.
     long long lookahead_budget_ = -1;
     bool every_branch_ = false;
+    bool saw_dead_branch_ = false;
     std::int32_t directive_line_ = -1;  // the first line of the directive being followed
     struct Branch {
         std::int32_t line;

@@ -343,8 +343,10 @@ void Parser::parse_c_for_statement(Scope& outer) {
     match(LPAR);
     // A name that a name follows is a type (for (size_t i = 0; ...)).
     CSpecifiers specifiers;
-    bool declares = !cpp_mode() && is_c_declaration_start();
-    if (!cpp_mode() && !declares && current_token() == IDENT &&
+    // A declaration here is a turn only C takes: a reading that fails is redone without it.
+    bool reads_c = !cpp_mode() && !no_c_turns_;
+    bool declares = reads_c && is_c_declaration_start();
+    if (reads_c && !declares && current_token() == IDENT &&
         c_word(current_lexeme()) == CWord::none) {
         match(IDENT);
         specifiers = named_type(previous_lexeme());
@@ -353,6 +355,7 @@ void Parser::parse_c_for_statement(Scope& outer) {
     }
     Scope& scope = declares ? Scope::open_child(outer) : outer;
     if (declares) {
+        took_c_turn_ = true;
         parse_c_local_declaration(scope, specifiers);
         // A reader that knows no C takes the names declared here for uses beside the loop:
         // they stay uses there, quietly, so that nothing it keeps is cut.
