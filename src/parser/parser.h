@@ -290,7 +290,7 @@ private:
     Position cpp_declaration_start_;
     bool cpp_syntax_ = false;
     std::vector<Variable*> cpp_constructed_;
-    // An `extern` already read by the rule that looked for a linkage specification; the
+    // An `extern` already read by the rule that looked for `extern "C"`; the
     // declaration it begins counts it among its specifiers.
     bool extern_read_ = false;
 };
