@@ -22,9 +22,10 @@ Scope& root_of(Scope& scope) {
 }  // namespace
 
 void mark_from_main(Scope& global, ReportSink& report, Language language,
-                    const MacroUses* macros, std::span<const String> entries) {
+                    const MacroUses* macros, std::span<const String> entries,
+                    KnownName known_name) {
     global.executed = true;
-    Marking marking(global, report, language, macros);
+    Marking marking(global, report, language, macros, std::move(known_name));
     marking.resolve_function(global, "main");
     for (const String& name : entries) marking.mark_entry(name.view());
     marking.mark_file_scope_uses();
@@ -33,14 +34,15 @@ void mark_from_main(Scope& global, ReportSink& report, Language language,
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
 Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, Language language,
-                 const MacroUses* macros, OtherFiles* others)
+                 const MacroUses* macros, KnownName known_name, OtherFiles* others)
     : root_(root_of(any_scope_of_tree)),
       report_(report),
       record_(report.call_record()),
       binds_every_namesake_(language == Language::everyday),
       follows_file_scope_(language == Language::everyday),
       macros_(language == Language::everyday ? macros : nullptr),
-      others_(others) {
+      others_(others),
+      known_name_(std::move(known_name)) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -75,6 +77,14 @@ const String& Marking::call_at(Frame& frame, std::int32_t i) {
 void Marking::resolve_function(Scope& scope, const String& name) {
     (void)scope;  // only the global scope's children bear names: every call is settled there
     if (Scope* function = find_function(name.view())) {
+        // In the extended language every definition of the name starts a run: the branches
+        // of an #if may each hold one main.
+        if (binds_every_namesake_) {
+            auto later = root_.lookup->later_functions.find(function->name.view());
+            if (later != root_.lookup->later_functions.end()) {
+                for (Scope* other : later->second) descend(other);
+            }
+        }
         mark_executed(*function);
     } else {
         warn("function", name);
@@ -362,6 +372,13 @@ Variable* Marking::find_in(Scope& scope, std::string_view name) {
 }
 
 void Marking::warn(const char* kind, const String& name) {
+    // A macro that the file defines is declared there.
+    if (macros_ != nullptr && macros_->defined(name.view())) return;
+    if (known_name_ && known_name_(name.view())) return;
+    // Once per name and kind: a library function called a hundred times is one fact.
+    if (follows_file_scope_ && !warned_.emplace(std::string(kind) + ' ' + std::string(name.view())).second) {
+        return;
+    }
     report_.unresolved(kind, name.view());
 }
 

@@ -5,6 +5,8 @@
 // program's stack, and the first-match lookups by name go through indexes built once.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -34,16 +36,20 @@ public:
 // then main and every function or declaration named in `entries` (those that run or stay
 // without a call) with all they reach, then, in the everyday language, what the global scope
 // names outside its declarators. `macros` holds the names that macro bodies use and the
-// pieces of their token pastes; the subset has neither macros nor entries.
+// pieces of their token pastes; the subset has neither macros nor entries. `known_name` says
+// which names that resolve to nothing are declared all the same (no warning).
+using KnownName = std::function<bool(std::string_view)>;
 void mark_from_main(Scope& global, ReportSink& report, Language language = Language::subset,
-                    const MacroUses* macros = nullptr, std::span<const String> entries = {});
+                    const MacroUses* macros = nullptr, std::span<const String> entries = {},
+                    KnownName known_name = {});
 
 class Marking {
 public:
     // What the language changes in the marking is settled here, once.
     // `others`, when the file is one of several, takes the names that cross files.
     Marking(Scope& any_scope_of_tree, ReportSink& report, Language language = Language::subset,
-            const MacroUses* macros = nullptr, OtherFiles* others = nullptr);
+            const MacroUses* macros = nullptr, KnownName known_name = {},
+            OtherFiles* others = nullptr);
 
     // Binds a called name to the first function of that name and marks it, or warns.
     void resolve_function(Scope& scope, const String& name);
@@ -126,6 +132,9 @@ private:
     // Of the global scope's references and calls, those inside a declarator's slice.
     std::vector<char> declarator_references_;
     std::vector<char> declarator_calls_;
+    // Everyday language: names declared elsewhere, and the warnings printed by kind and name.
+    KnownName known_name_;
+    std::unordered_set<std::string> warned_;
 };
 
 }  // namespace cullsrc

@@ -101,6 +101,9 @@ private:
         return size;
     }
 
+    // A dead declarator after one that stays (a variable or a prototype) takes the comma
+    // before it, the subset's range; one before every staying declarator takes the comma
+    // after it, or none when it is the last.
     void group(std::int32_t first, std::int32_t size) {
         const Declaration& declaration = *at(first).detail->declaration;
         std::int32_t first_staying = size;
@@ -110,20 +113,21 @@ private:
                 break;
             }
         }
-        bool whole = first_staying == size && !declaration.defines_type;
+        bool whole =
+            first_staying == size && !declaration.defines_type && !declaration.keeps_prototype;
         for (std::int32_t k = 0; k < size; ++k) {
             const Variable& variable = at(first + k);
             if (variable.used || variable.parameter) continue;
             Position from = variable.start;
             Position to = variable.end;
+            bool kept_before = k >= first_staying || variable.detail->prototype_before;
             if (whole) {
                 if (k == 0) from = declaration.start;
                 if (k == size - 1) to = declaration.end;
-            } else if (k > 0 && k < first_staying) {
+            } else if (k > 0 && !kept_before) {
                 from = variable.detail->own_start;
-                // The last declarator has no comma after it to take: with every declarator
-                // cut (the specifiers stay, since they define a type), it ends at its own end.
-                to = k == size - 1 ? variable.end : variable.detail->next_start;
+                const Position& next = variable.detail->next_start;
+                to = next.is_set() ? next : variable.end;
             }
             say(variable, from, to);
         }

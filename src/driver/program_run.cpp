@@ -525,12 +525,8 @@ void Program::parse(std::size_t index) {
         LexerLimits limits = line_.options.limits;
         // One operand reads as a one-file run always has; splices only across several.
         limits.line_splices = operand_units_ > 1;
-        unit.parser = std::make_unique<Parser>(*unit.source, *unit.report, limits,
-                                               line_.options.language, PrimeLater{});
-        unit.parser->prime();
-        unit.global = std::make_unique<Scope>(nullptr);
-        RegionOpen parsing;
-        unit.parser->parse_translation_unit(*unit.global);
+        unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
+                                line_.options.language);
         unit.parsed = true;
     } catch (const Failure& failure) {
         if (unit.parser && failure.line >= 0) {
@@ -658,9 +654,17 @@ void Program::mark() {
         Unit& unit = *units_[i];
         unit.global->executed = true;
         if (several) unit.others = std::make_unique<FileLinks>(*this, i);
+        // As in one file: only everyday C knows type names, enumerators and the C library's
+        // objects.
+        KnownName known_name;
+        if (line_.options.language == Language::everyday) {
+            known_name = [parser = unit.parser.get()](std::string_view name) {
+                return parser->is_known_name(name);
+            };
+        }
         unit.marking = std::make_unique<Marking>(*unit.global, *unit.report,
-                                                 line_.options.language,
-                                                 unit.parser->macro_uses(), unit.others.get());
+                                                 line_.options.language, unit.parser->macro_uses(),
+                                                 std::move(known_name), unit.others.get());
     }
     bool has_main = false;
     for (const auto& unit : units_) has_main = has_main || defines_main(*unit->global);

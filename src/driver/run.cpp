@@ -119,17 +119,18 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
 
 Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
                      const Options& options, const ReadAgain& again) {
-    std::optional<Parser> parser;
+    std::unique_ptr<Parser> parser;
     auto lines_read = [&]() -> const StringList* {
         return parser ? &parser->line_buffer().lines() : nullptr;
     };
     try {
-        // Primed once constructed, so that an error in the first token still finds the lines
-        // read before it.
-        parser.emplace(input, report, options.limits, options.language, PrimeLater{});
-        parser->prime();
-        return Outcome{true, process(*parser, report, output, options.fill)};
+        std::unique_ptr<Scope> global =
+            read_tree(parser, input, report, options.limits, options.language);
+        return Outcome{true, process(*parser, *global, report, output, options.fill)};
     } catch (const Failure& failure) {
+        if (parser) {
+            for (std::int64_t i = 0; i < parser->prototypes(); ++i) report.prototype();
+        }
         // The line the error stopped in goes with the lines completed before it.
         if (parser && failure.line >= 0) parser->line_buffer().add_line(input.take_line(false));
         Failure told = failure;

@@ -17,11 +17,19 @@ struct LexicalRules {
     bool c_directives;
     // L"wide", u8"text", U'c': a prefix and the literal after it are one token.
     bool encoding_prefixes;
+    // '$' and the bytes of UTF-8 letters in names; form feeds and vertical tabs as blanks;
+    // the text of `#if 0` and of the branches after `#if 1` skipped.
+    bool gnu_text;
+    // R"x(...)x", also after an encoding prefix (u8R, LR): raw text up to the closing
+    // delimiter, across lines, with no escapes.
+    bool raw_strings;
+    // 1'000'000, 0xFF'FF: an apostrophe between the digits of a number separates them.
+    bool digit_separators;
 };
 
 inline constexpr LexicalRules lexical_rules_of[] = {
-    {"", false, false},    // Language::subset
-    {"%.", true, true},    // Language::everyday
+    {"", false, false, false, false, false},  // Language::subset
+    {"%.", true, true, true, true, true},     // Language::everyday
 };
 
 inline const LexicalRules& lexical_rules(Language language) {

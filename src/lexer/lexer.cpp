@@ -12,7 +12,10 @@ Lexer::Lexer(Source& reader, LexerLimits limits, Language language)
     : reader_(reader),
       limits_(limits),
       language_(language),
-      rules_(lexical_rules(language)) {}
+      rules_(lexical_rules(language)),
+      space_classes_(SPACE_CHAR | (rules_.gnu_text ? GNU_SPACE_CHAR : 0)),
+      ident_start_classes_(IDENT_START_CHAR | (rules_.gnu_text ? GNU_IDENT_CHAR : 0)),
+      ident_classes_(ident_start_classes_ | DIGIT_CHAR) {}
 
 void Lexer::complete_line() {
     bool ended_by_byte = current_char_ != -1;
@@ -78,8 +81,15 @@ Position Lexer::lexical_fault_place(std::string_view message) const {
 }
 
 std::string Lexer::found_spelling() const {
-    if (token_ == IDENT || token_ == NUMBER) return "'" + std::string(lexeme_->view()) + "'";
-    return token_spellings[token_];
+    if (token_ != IDENT && token_ != NUMBER) return token_spellings[token_];
+    // Appended piece by piece: g++ 12 warns wrongly on "'" + text + "'" (-Wstringop-overflow).
+    std::string_view text = lexeme_->view();
+    std::string spelled;
+    spelled.reserve(text.size() + 2);
+    spelled += '\'';
+    spelled.append(text);
+    spelled += '\'';
+    return spelled;
 }
 
 void Lexer::expected_failure(std::string text, std::string_view expected, bool closes) const {
@@ -105,6 +115,7 @@ void Lexer::match(TokenKind kind) {
     // The end of input is no token: faults found past it are placed after the last real one.
     if (kind != EOI) consumed_end_ = token_end_;
     consumed_start_ = token_position_;
+    consumed_kind_ = kind;
     lexeme_->clear();
     advance();
     if (observer_ != nullptr) observer_->consumed(kind, consumed_lexeme_->view(), token_);
@@ -113,6 +124,7 @@ void Lexer::match(TokenKind kind) {
 void Lexer::advance() {
     do {
         scan();
+        if (token_ != COMMENT && token_ != DIRECTIVE) code_line_ = char_position_.line;
     } while (skip_[token_]);
     token_end_ = char_position_;
 }

@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
@@ -38,6 +41,8 @@ enum CharClass : unsigned char {
     IDENT_START_CHAR = 4,
     DIGIT_CHAR = 8,
     NUMBER_SUFFIX_CHAR = 16,
+    GNU_IDENT_CHAR = 32,  // '$' and bytes of UTF-8 sequences, in everyday C's names
+    GNU_SPACE_CHAR = 64,  // form feed and vertical tab, blanks in everyday C
 };
 
 inline constexpr struct CharClasses {
@@ -50,6 +55,9 @@ inline constexpr struct CharClasses {
         of[static_cast<unsigned char>('_')] |= IDENT_START_CHAR;
         for (int c = '0'; c <= '9'; ++c) of[c] |= DIGIT_CHAR;
         for (int c : {'x', 'X', 'u', 'U', 'l', 'L'}) of[c] |= NUMBER_SUFFIX_CHAR;
+        of[static_cast<unsigned char>('$')] |= GNU_IDENT_CHAR;
+        for (int c = 0x80; c <= 0xFF; ++c) of[c] |= GNU_IDENT_CHAR;
+        for (int c : {'\f', '\v'}) of[c] |= GNU_SPACE_CHAR;
     }
 } char_classes;
 
@@ -65,6 +73,10 @@ inline bool is_ident_char(int c) { return in_class(c, IDENT_START_CHAR | DIGIT_C
 // The prefixes that make a wide or Unicode literal of the quote right after them.
 inline bool is_encoding_prefix(std::string_view word) {
     return word == "L" || word == "u" || word == "U" || word == "u8";
+}
+// The prefixes of a raw string literal, encoding included.
+inline bool is_raw_prefix(std::string_view word) {
+    return word.ends_with('R') && (word.size() == 1 || is_encoding_prefix(word.substr(0, word.size() - 1)));
 }
 
 class Lexer {
@@ -83,6 +95,8 @@ public:
     Position previous_end() const { return consumed_end_; }
     // Where the last consumed token begins.
     Position previous_start() const { return consumed_start_; }
+    // The kind of the last consumed token (INVALID before the first).
+    TokenKind previous_token() const { return consumed_kind_; }
     std::int32_t line() const { return position_.line; }
     std::int32_t column() const { return position_.column; }
     LineBuffer& line_buffer() { return line_buffer_; }
@@ -91,6 +105,20 @@ public:
     void observe(TokenObserver* observer) { observer_ = observer; }
 
     void set_skip(TokenKind kind) { skip_[kind] = true; }
+    // Everyday C: reads the dead branches of conditionals as code too, as a reader that
+    // ignores directives does.
+    void read_every_branch() { every_branch_ = true; }
+    // Whether a branch that the compiler never sees (#if 0, or after #if 1) was met.
+    bool saw_dead_branch() const { return saw_dead_branch_; }
+    // Whether a dead branch was skipped so far.
+    bool skipped_dead_branch() const { return skipped_dead_branch_; }
+    // The line of the directive that opened the branch under an unknown condition where a
+    // reading that failed may recover, or -1.
+    std::int32_t suspect_branch() const;
+    // Branches, by the line of the directive that opens them, to skip as dead ones.
+    void skip_unreadable_branches(std::unordered_set<std::int32_t> lines) {
+        unreadable_branches_ = std::move(lines);
+    }
     // Reads the first character and the first token.
     void prime();
 
@@ -159,10 +187,19 @@ private:
     void scan_number();
     void scan_extra_punctuator();
     void scan_literal(int close);
+    void scan_raw_literal();
+    bool closes_raw_literal(std::string_view delimiter) const;
+    bool scan_digit_groups();
     void scan_block_comment();
     bool scan_to_line_end();
     bool scan_directive();
     bool scan_directive_text();
+    bool follow_conditional(std::string_view text);
+    bool dead_branch_skippable(bool unreadable);
+    void note_unbalanced_branch();
+    bool reads_branch(std::string_view text);
+    bool skip_branch();
+    bool skip_dead_line();
     void skip_line_end();
     void scan_operator();
 
@@ -173,8 +210,10 @@ private:
     Position char_position_;
     Position token_position_;
     Position token_end_;
+    Position number_end_{-1, -1};  // where the last number token ended
     Position consumed_end_;
     Position consumed_start_;
+    TokenKind consumed_kind_ = INVALID;
     // Two text buffers that trade places as each token is consumed, so that consuming one
     // neither copies nor allocates: the current token's text and the last consumed one's.
     String lexeme_buffers_[2];
@@ -185,8 +224,30 @@ private:
     LexerLimits limits_;
     Language language_;
     const LexicalRules& rules_;
+    // The classes of the bytes that separate tokens, begin a name and go on in one.
+    unsigned space_classes_;
+    unsigned ident_start_classes_;
+    unsigned ident_classes_;
     TokenObserver* observer_ = nullptr;
     String directive_text_;
+    // The line on which the last token that is neither a comment nor a directive ended: a
+    // '#' after one on the same line begins no directive for C.
+    std::int32_t code_line_ = -1;
+    // The bytes that looking ahead into dead branches may still cost; negative until set.
+    long long lookahead_budget_ = -1;
+    bool every_branch_ = false;
+    bool saw_dead_branch_ = false;
+    std::int32_t directive_line_ = -1;  // the first line of the directive being followed
+    struct Branch {
+        std::int32_t line;
+        bool unknown;
+    };
+    std::vector<Branch> branches_;  // per open conditional, the branch being read
+    std::unordered_set<std::int32_t> unreadable_branches_;
+    std::vector<std::int32_t> unbalanced_branches_;
+    bool skipped_dead_branch_ = false;
+    // Everyday C: per open conditional, whether one of its branches is taken for certain.
+    std::vector<char> conditionals_;
 };
 
 }  // namespace cullsrc

@@ -66,7 +66,7 @@ const OperatorRow* operator_row(int c) {
 // token = word | number | literal | directive | comment | operator | EOI
 void Lexer::scan() {
     for (;;) {
-        while (is_space(current_char_)) {
+        while (in_class(current_char_, space_classes_)) {
             if (!is_line_end(current_char_)) {
                 skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
             }
@@ -83,7 +83,7 @@ void Lexer::scan() {
     }
     token_position_ = char_position_;
     int c = current_char_;
-    if (is_ident_start(c)) return scan_word();
+    if (in_class(c, ident_start_classes_)) return scan_word();
     if (is_digit(c)) return scan_number();
     if (c >= 0 && rules_.extra_punctuation.find(static_cast<char>(c)) != std::string_view::npos) {
         return scan_extra_punctuator();
@@ -133,19 +133,30 @@ void Lexer::scan() {
 
 // word = ident_start ident_char*, then a keyword or an IDENT
 void Lexer::scan_word() {
-    auto ident_char = [](unsigned char b) {
-        return (char_classes.of[b] & (IDENT_START_CHAR | DIGIT_CHAR)) != 0;
-    };
+    unsigned classes = ident_classes_;
+    auto ident_char = [classes](unsigned char b) { return (char_classes.of[b] & classes) != 0; };
     lexeme_->clear();
     lexeme_->append(current_and_run(ident_char));
     read_char();
     // A word that goes on past the bytes at hand.
-    while (is_ident_char(current_char_)) {
+    while (in_class(current_char_, classes)) {
         lexeme_->append(static_cast<char>(current_char_));
         lexeme_->append(skip_run(ident_char));
         read_char();
     }
     token_ = keyword_kind(lexeme_->view());
+    if (rules_.raw_strings && current_char_ == '"' && is_raw_prefix(lexeme_->view())) {
+        token_ = STRING;
+        scan_raw_literal();
+        read_char();
+        return;
+    }
+    // A word glued to a number that a separator goes on (0xFF'FF, 0b1010'1010: the number
+    // part ended at the first letter) is the rest of that number.
+    if (rules_.digit_separators && token_position_ == number_end_ && current_char_ == '\'') {
+        if (scan_digit_groups()) token_ = NUMBER;
+        return;
+    }
     if (rules_.encoding_prefixes && (current_char_ == '"' || current_char_ == '\'') &&
         is_encoding_prefix(lexeme_->view())) {
         // L"wide", u8"text", U'c': one literal, its prefix dropped from the lexeme.
@@ -171,6 +182,58 @@ void Lexer::scan_number() {
         read_char();
     }
     token_ = NUMBER;
+    if (rules_.digit_separators && current_char_ == '\'') scan_digit_groups();
+    number_end_ = char_position_;
+}
+
+// digit_groups = ("'" ident_char+)*   (1'000'000: the apostrophe separates digits)
+// After a number, an apostrophe followed by a digit or a letter continues it; any other stays
+// the start of a character literal. Returns whether one did.
+bool Lexer::scan_digit_groups() {
+    bool continued = false;
+    while (current_char_ == '\'' && is_ident_char(reader_.peek())) {
+        lexeme_->append('\'');
+        read_char();
+        lexeme_->append(static_cast<char>(current_char_));
+        lexeme_->append(skip_run([](unsigned char b) { return is_ident_char(b); }));
+        read_char();
+        continued = true;
+    }
+    return continued;
+}
+
+// raw_literal = '"' delimiter "(" byte* ")" delimiter '"'   (entered on the opening quote)
+// Nothing is escaped and line ends belong to the text; the lexeme keeps the closing ")" and
+// delimiter. Stops on the closing quote, which the caller's final step moves past.
+void Lexer::scan_raw_literal() {
+    String delimiter;
+    read_char();
+    while (current_char_ != '(') {
+        // What may not stand in a delimiter, or a delimiter longer than C++ allows.
+        if (current_char_ < 0 || is_space(current_char_) || current_char_ == ')' ||
+            current_char_ == '\\' || delimiter.length() >= 16) {
+            lexical_error(fixed_text::unexpected_character);
+        }
+        delimiter.append(static_cast<char>(current_char_));
+        read_char();
+    }
+    lexeme_->clear();
+    for (;;) {
+        read_char();
+        if (current_char_ == '"' && closes_raw_literal(delimiter.view())) return;
+        lexeme_->append(static_cast<char>(current_char_));
+        // Bytes that cannot close the literal, up to a quote or a line end, in one piece.
+        if (current_char_ >= 0 && !is_line_end(current_char_)) {
+            lexeme_->append(skip_run([](unsigned char b) { return b != '"' && b != '\n' && b != '\r'; }));
+        }
+    }
+}
+
+// Whether the text read so far ends with ")" and the delimiter, so that a quote closes it.
+bool Lexer::closes_raw_literal(std::string_view delimiter) const {
+    std::string_view text = lexeme_->view();
+    return text.size() > delimiter.size() && text.ends_with(delimiter) &&
+           text[text.size() - delimiter.size() - 1] == ')';
 }
 
 // The punctuators that only everyday C has: "%" | "%=" | "..."
@@ -229,10 +292,15 @@ bool Lexer::scan_to_line_end() {
 // bodies name uses). Its lines are recorded, so that no cut ever touches them.
 bool Lexer::scan_directive() {
     std::int32_t first_line = char_position_.line;
+    bool first_on_line = code_line_ != first_line;
+    directive_line_ = first_line;
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
     if (observer_ != nullptr) observer_->directive(directive_text_.view());
+    if (rules_.gnu_text && ended_by_line_end && first_on_line) {
+        return follow_conditional(directive_text_.view());
+    }
     return ended_by_line_end;
 }
 

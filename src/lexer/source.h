@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "support/string.h"
@@ -24,6 +25,13 @@ public:
     int get() {
         if (next_ == end_ && !refill()) return -1;
         return *next_++;
+    }
+
+    // The byte that get() will return next, without consuming it. It may move to the next
+    // block, after which take_run_after_last no longer reaches the byte returned last.
+    int peek() {
+        if (next_ == end_ && !refill()) return -1;
+        return *next_;
     }
 
     // Consumes, from the next byte on, the bytes that `keep` accepts, up to the end of the
@@ -51,6 +59,14 @@ public:
     // Called once the line that a CR ended has been taken: moves past a LF that follows at
     // once, so that the pair ends one line, and says whether there was one. The LF may be the
     // first byte of the next block.
+    // The bytes after the last one read, up to the end of input, without consuming them: a
+    // file is read to its end into memory once, so that the lexer can look past a dead
+    // branch of a conditional before it decides to skip it.
+    std::string_view rest();
+    // Goes back to the first byte, for a second reading of the same input. False when the
+    // input cannot be read again (a pipe).
+    bool rewind();
+
     bool fold_line_feed() {
         if (next_ == end_ && !refill()) return false;
         if (*next_ != '\n') return false;
@@ -66,7 +82,10 @@ private:
     const unsigned char* line_start_ = nullptr;
     String carried_;  // the start of the current line, from blocks already replaced
     std::FILE* file_ = nullptr;
+    std::FILE* origin_ = nullptr;         // the file, kept after its end was reached
+    const unsigned char* first_ = nullptr;  // the first byte of an input in memory
     std::unique_ptr<unsigned char[]> block_;
+    std::string whole_rest_;  // the rest of a file once rest() has read it
 };
 
 }  // namespace cullsrc

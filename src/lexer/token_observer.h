@@ -15,6 +15,9 @@ public:
     virtual void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) = 0;
     // A directive's text after the '#', continued lines joined, comments blanked.
     virtual void directive(std::string_view text) = 0;
+    // A name in a dead branch of a conditional, which the lexer skips: the compiler never
+    // sees it, but a reading that takes it as code would, so it counts as a use.
+    virtual void dead_name(std::string_view name) = 0;
 };
 
 }  // namespace cullsrc

@@ -21,6 +21,7 @@ void Parser::parse_block(Scope& scope) {
 // statements = statement*   (up to END, which is left current)
 void Parser::parse_statements(Scope& scope) {
     while (current_token() != END) parse_statement(scope);
+    add_pasted_names(scope);
 }
 
 // local_declaration = specifiers pointer_prefix IDENT declarators SEMICOLON

@@ -38,6 +38,13 @@ public:
         (void)own_start;
         (void)next_start;
     }
+    // An attribute that runs code (cleanup) was read: before the first declarator it holds
+    // for them all, after it for the declarator being read.
+    virtual void attribute_effect() {}
+    // The type of the open declaration is a macro call, which may define a type.
+    virtual void macro_type() {}
+    // A function declarator of the open declaration was read: its specifiers must stay.
+    virtual void declared_prototype() {}
     // The declaration's SEMICOLON has been read; it ends at `end`.
     virtual void finish(Position end) { (void)end; }
 };

@@ -8,9 +8,14 @@
 
 namespace cullsrc {
 
-// cpp_external_declaration = namespace | using | template | attributes c_external_declaration
+// cpp_external_declaration = namespace | using | template | linkage
+//                          | attributes c_external_declaration
 // Returns false, consuming nothing, when the current token begins none of them.
 bool Parser::parse_cpp_external_declaration(Scope& scope) {
+    if (current_token() == EXTERN) {
+        parse_cpp_linkage(scope);
+        return true;
+    }
     if (current_token() == LBRACKET) {
         if (!cpp_declaration_start_.is_set()) cpp_declaration_start_ = token_start();
         parse_cpp_attributes(scope);
@@ -31,6 +36,36 @@ bool Parser::parse_cpp_external_declaration(Scope& scope) {
     default:
         return false;
     }
+}
+
+// linkage = EXTERN STRING (BEGIN declaration_sequence END | cpp_external_declaration
+//                          | c_external_declaration)
+//         | EXTERN c_external_declaration
+// extern "C" names a language, not a storage class: the declaration after it, or each one in
+// its braces, is read as it would be alone, and a cut of the one after it takes the linkage.
+void Parser::parse_cpp_linkage(Scope& scope) {
+    Position start = cpp_declaration_start_.is_set() ? cpp_declaration_start_ : token_start();
+    match(EXTERN);
+    cpp_declaration_start_ = start;
+    if (current_token() != STRING) {
+        extern_read_ = true;
+        return parse_c_external_declaration(scope);
+    }
+    cpp_syntax_ = true;
+    match(STRING);
+    if (current_token() == BEGIN) {
+        cpp_declaration_start_ = {};
+        match(BEGIN);
+        with_stack_room([&] { parse_cpp_declaration_sequence(scope); });
+        match(END);
+        return;
+    }
+    with_stack_room([&] {
+        if (!parse_cpp_external_declaration(scope)) {
+            extern_read_ = true;
+            parse_c_external_declaration(scope);
+        }
+    });
 }
 
 // namespace = namespace [IDENT (DOUBLECOLON IDENT)*] BEGIN declaration_sequence END

@@ -29,27 +29,33 @@ bool Parser::parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers) {
     }
 }
 
-// type_tail = (angle_group | DOUBLECOLON [TILDE] IDENT)*   (std::vector<int>, A<T>::type)
-// After the name of a type; the names in it are uses.
-void Parser::parse_cpp_type_tail(Scope& uses) {
+// type_tail = (angle_group | DOUBLECOLON [template] IDENT)* [DOUBLECOLON]
+//   (std::vector<int>, A<T>::type)
+// After the name of a type; the names in it are uses. Returns true, with the "::" read, when a
+// member's own name follows that has no type before it: A::~A, A::operator bool.
+bool Parser::parse_cpp_type_tail(Scope& uses) {
     // In C a name and "<" is a comparison, and "::" alone begins nothing.
-    if (!cpp_mode() && current_token() != DOUBLECOLON) return;
+    if (!cpp_mode() && current_token() != DOUBLECOLON) return false;
     for (;;) {
         if (current_token() == LESS && cpp_mode()) {
             scan_cpp_angle_group(uses);
         } else if (current_token() == DOUBLECOLON) {
             match(DOUBLECOLON);
-            if (current_token() == TILDE) match(TILDE);
+            if (current_token() == TILDE ||
+                (current_token() == IDENT && cpp_word(current_lexeme()) == CppWord::operator_)) {
+                cpp_syntax_ = true;
+                return true;
+            }
             if (current_token() == IDENT && cpp_word(current_lexeme()) == CppWord::template_) {
                 match(IDENT);
             }
             // The subset's "::" stands anywhere in a run of tokens: what follows is read on.
-            if (current_token() != IDENT) return;
+            if (current_token() != IDENT) return false;
             cpp_syntax_ = true;  // a qualified name: the file is C++
             match(IDENT);
             uses.add_reference(previous_lexeme());
         } else {
-            return;
+            return false;
         }
     }
 }
@@ -102,10 +108,14 @@ void Parser::scan_cpp_angle_group(Scope& uses) {
 // After the first name of a declarator: A<T>::f, A::~A, operator==, f<int>. A qualified name
 // or an operator makes the declarator a member, named by its last name.
 void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
-    if (!cpp_mode()) return;
+    // Before the file has shown C++, a qualified name at file scope still shows it (the
+    // header that would have is the file's own); the subset's "a :: b" stands in parentheses.
+    bool qualified = current_token() == DOUBLECOLON && declarator.place == CPlace::global &&
+                     !declarator.nested;
+    if (!cpp_mode() && !qualified && !names_cpp_operator(declarator)) return;
     for (;;) {
-        if (cpp_word(declarator.name.view()) == CppWord::operator_ &&
-            previous_lexeme().view() == "operator") {
+        if (names_cpp_operator(declarator)) {
+            cpp_syntax_ = true;
             parse_cpp_operator_name();
             declarator.member = true;
         }
@@ -114,10 +124,38 @@ void Parser::parse_cpp_declarator_name(CDeclarator& declarator) {
         match(DOUBLECOLON);
         // The subset's "::" stands anywhere in a run of tokens: what follows is read on.
         if (current_token() != IDENT && current_token() != TILDE) return;
+        cpp_syntax_ = true;
         declarator.member = true;
         if (current_token() == TILDE) match(TILDE);
         match(IDENT);
         declarator.name = previous_lexeme();
+    }
+}
+
+// Whether the declarator's name just read is the word `operator` of an operator's name. In C
+// it may name a variable or a function (int operator; int operator(int);).
+bool Parser::names_cpp_operator(const CDeclarator& declarator) const {
+    if (cpp_word(declarator.name.view()) != CppWord::operator_ ||
+        previous_lexeme().view() != "operator") {
+        return false;
+    }
+    if (cpp_mode()) return true;
+    // What may follow a C declarator's name, and the subset's "::" and names.
+    switch (current_token()) {
+    case SEMICOLON:
+    case COMMA:
+    case LPAR:
+    case LBRACKET:
+    case ASSIGNMENT:
+    case RPAR:
+    case COLON:
+    case DOUBLECOLON:
+    case IDENT:
+    case BEGIN:
+    case EOI:
+        return false;
+    default:
+        return true;
     }
 }
 

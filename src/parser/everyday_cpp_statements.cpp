@@ -16,6 +16,7 @@ bool Parser::parse_cpp_statement(Scope& scope) {
     switch (cpp_word(current_lexeme())) {
     case CppWord::delete_:
         match(IDENT);
+        keep_c_function_named(scope);
         if (current_token() == LBRACKET) {
             match(LBRACKET);
             match(RBRACKET);
@@ -24,6 +25,7 @@ bool Parser::parse_cpp_statement(Scope& scope) {
         return true;
     case CppWord::throw_:
         match(IDENT);
+        keep_c_function_named(scope);
         if (current_token() != SEMICOLON) scan_c_expression(scope);
         match(SEMICOLON);
         return true;
@@ -37,6 +39,12 @@ bool Parser::parse_cpp_statement(Scope& scope) {
     default:
         return false;
     }
+}
+
+// In C, delete and throw are names like any other: `delete(s, "x");` calls a function of
+// that name. Until the file reads as C++, the word before a parenthesis counts as a call.
+void Parser::keep_c_function_named(Scope& scope) {
+    if (!cpp_mode() && current_token() == LPAR) scope.add_call(previous_lexeme());
 }
 
 // skip_to_semicolon = token* SEMICOLON   (its names are uses)

@@ -7,7 +7,7 @@ namespace cullsrc {
 
 void EverydayRecorder::open(Scope& scope, Position start) {
     open_.push_back(OpenDeclaration{&scope, start, scope.variables.size(), tokens_.braces(),
-                                    tokens_.volatiles(), false, false});
+                                    tokens_.volatiles(), false, false, false, false, 0});
 }
 
 void EverydayRecorder::close() { open_.pop_back(); }
@@ -61,9 +61,30 @@ void EverydayRecorder::declared(Scope& scope, Variable& variable, Position own_s
     initializer_open_ = false;
     bound_effect_ = false;
     OpenDeclaration* open = innermost();
+    if (open != nullptr && open->scope == &scope) {
+        detail.initializer_has_effect = detail.initializer_has_effect || open->all_effect;
+        detail.prototype_before = open->prototypes > 0;
+    }
     if (open != nullptr && open->scope == &scope && tokens_.volatiles() != open->volatiles) {
         tokens_.add_volatile_name(variable.name.name());
     }
+}
+
+void EverydayRecorder::attribute_effect() {
+    OpenDeclaration* open = innermost();
+    if (open != nullptr && !open->declarator_started) {
+        open->all_effect = true;
+    } else {
+        bound_effect_ = true;
+    }
+}
+
+void EverydayRecorder::macro_type() {
+    if (OpenDeclaration* open = innermost()) open->macro_type = true;
+}
+
+void EverydayRecorder::declared_prototype() {
+    if (OpenDeclaration* open = innermost()) ++open->prototypes;
 }
 
 // Its declarators learn the range of the whole statement.
@@ -76,7 +97,8 @@ void EverydayRecorder::finish(Position end) {
     Declaration& declaration = scope.add_declaration();
     declaration.start = open->start;
     declaration.end = end;
-    declaration.defines_type = open->defines_type;
+    declaration.defines_type = open->defines_type || open->macro_type;
+    declaration.keeps_prototype = open->prototypes > 0;
     declaration.count = count;
     for (std::int32_t i = 0; i < count; ++i) {
         Variable* variable = scope.variables.at(open->first_variable + i);

@@ -21,6 +21,9 @@ public:
     void forget_bounds() override;
     void declared(Scope& scope, Variable& variable, Position own_start,
                   Position next_start) override;
+    void attribute_effect() override;
+    void declared_prototype() override;
+    void macro_type() override;
     void finish(Position end) override;
 
 private:
@@ -32,6 +35,9 @@ private:
         std::uint64_t volatiles;
         bool declarator_started;
         bool defines_type;
+        bool all_effect;       // an attribute before the first declarator runs code
+        bool macro_type;       // its type is a macro call
+        std::int32_t prototypes;  // function declarators read so far
     };
     OpenDeclaration* innermost() { return open_.empty() ? nullptr : &open_.back(); }
 

@@ -34,8 +34,7 @@ void Parser::parse_c_pointer(Scope& uses) {
                 match(IDENT);
                 continue;
             case CWord::group:
-                match(IDENT);
-                scan_group(uses);
+                parse_group(uses);
                 continue;
             default:
                 return;
@@ -141,6 +140,7 @@ bool Parser::parse_c_nested_declarator(CDeclarator& declarator) {
     default:
         return false;
     }
+    declarator.nested = true;
     with_stack_room([&] { parse_c_declarator(declarator); });
     return true;
 }
@@ -176,8 +176,7 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             switch (c_word(current_lexeme())) {
             case CWord::group:
             case CWord::asm_group:
-                match(IDENT);
-                scan_group(declarator.uses);
+                parse_group(declarator.uses);
                 break;
             case CWord::qualifier:
                 match(IDENT);
@@ -247,6 +246,10 @@ void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
     parse_c_specifiers(uses, specifiers);
     CDeclarator declarator{uses, CPlace::parameter, nullptr, start, {}};
     parse_c_declarator(declarator);
+    // A name alone is an old-style parameter, or a macro's argument: never a type.
+    if (declarator.name.length() == 0 && specifiers.parts == 1) {
+        declarator.name = specifiers.plain_type;
+    }
     if (parameters != nullptr && !(declarator.name.length() == 0)) {
         parameters->add_parameter(declarator.name, start, token_start());
         // The subset declares no parameter with a function-pointer form (int (*q)(int)):
@@ -323,7 +326,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
 // A function declarator that no body follows is a prototype: its scope goes, as in the subset.
 void Parser::close_c_prototype(CDeclarator& declarator) {
     if (declarator.function == nullptr) return;
-    report_.prototype();
+    ++prototypes_;
     declarator.functions->discard_last_child();
     declarator.function = nullptr;
 }
@@ -340,7 +343,11 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
         return;
     }
     if (place == CPlace::global && entry_attribute_) entry_names_.push_back(name);
-    if (declared.callable) return;
+    if (place == CPlace::global) global_names_.emplace(name.view());
+    if (declared.callable) {
+        if (place != CPlace::parameter) recorder_->declared_prototype();
+        return;
+    }
     if (place == CPlace::parameter) {
         scope.add_parameter(name, declared.start, declared.end);
     } else {

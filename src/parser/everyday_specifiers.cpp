@@ -63,8 +63,7 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
                 break;
             case CWord::group:
             case CWord::asm_group:
-                match(IDENT);
-                scan_group(uses);
+                parse_group(uses);
                 break;
             case CWord::type_of:
                 match(IDENT);
@@ -83,7 +82,10 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
                 match(IDENT);
                 specifiers.has_type = true;
                 specifiers.plain_type = previous_lexeme();
-                parse_cpp_type_tail(uses);
+                if (parse_cpp_type_tail(uses)) {
+                    specifiers.member_name_follows = true;
+                    return;
+                }
                 break;
             }
             break;
@@ -98,11 +100,11 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
 //                 [BEGIN ... END]
 // The body is skipped as the subset skips it: members and enumerators declare nothing.
 void Parser::parse_c_tagged_type(Scope& uses) {
+    bool enumeration = current_token() == ENUM;
     match(current_token());
     auto skip_groups = [&] {
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::group) {
-            match(IDENT);
-            scan_group(uses);
+            parse_group(uses);
         }
     };
     skip_groups();
@@ -111,36 +113,63 @@ void Parser::parse_c_tagged_type(Scope& uses) {
     if (current_token() == COLON) parse_cpp_base_clause(uses);
     if (current_token() != BEGIN) return;
     // A C++ body holds code whose names are uses; a C body declares nothing the tool follows.
-    if (cpp_mode()) {
-        scan_cpp_class_body(uses);
-    } else {
-        skip_balanced(BEGIN, END);
+    if (cpp_mode()) return scan_cpp_class_body(uses);
+    if (!enumeration) return skip_balanced(BEGIN, END);
+    // enum_body = BEGIN (IDENT token* COMMA)* END: its enumerators are known names.
+    match(BEGIN);
+    bool at_enumerator = true;
+    for (long long depth = 1; depth > 0;) {
+        TokenKind kind = current_token();
+        if (kind == IDENT && at_enumerator && depth == 1) known_names_.emplace(current_lexeme());
+        at_enumerator = kind == COMMA && depth == 1;
+        if (kind == BEGIN || kind == LPAR) ++depth;
+        if (kind == END || kind == RPAR) --depth;
+        match(kind);
     }
 }
 
-// group = [LPAR token* RPAR], balanced; every name in it is a use (a cleanup function, an
-// alias, a size).
-// The attributes that make a function run without being called, or keep a declaration
-// whatever uses it.
-bool Parser::is_entry_attribute(std::string_view word) {
-    constexpr std::string_view words[] = {"constructor", "__constructor__", "destructor",
-                                          "__destructor__", "used", "__used__"};
-    for (std::string_view entry : words) {
-        if (word == entry) return true;
-    }
-    return false;
+// Everyday C: a name that the file declares as no variable or function (a typedef, an
+// enumerator), or that the C library's headers define as an object-like macro or object.
+bool Parser::is_known_name(std::string_view name) const {
+    if (typedef_names_.count(name) != 0 || known_names_.count(name) != 0) return true;
+    return is_library_name(name);
 }
 
-void Parser::scan_group(Scope& uses) {
+// group_word = (__attribute__ | __declspec | _Alignas | asm) group
+// Only an attribute group knows attribute words.
+void Parser::parse_group(Scope& uses) {
+    match(IDENT);
+    bool attributes = previous_lexeme().view().starts_with("__attribute");
+    scan_group(uses, attributes);
+}
+
+// group = [LPAR token* RPAR], balanced; every name in it is a use (a size, a cleanup
+// function), except the words of an attribute group that name nothing. A string after
+// alias or ifunc names a function.
+void Parser::scan_group(Scope& uses, bool attributes) {
     if (current_token() != LPAR) return;
     match(LPAR);
+    bool string_names = false;
     for (long long depth = 1;;) {
         switch (current_token()) {
-        case IDENT:
-            if (is_entry_attribute(current_lexeme())) entry_attribute_ = true;
+        case IDENT: {
+            AttributeWord word = attribute_word(current_lexeme());
+            if (word == AttributeWord::entry) entry_attribute_ = true;
             match(IDENT);
-            record_use(uses, previous_lexeme());
+            if (!attributes || word == AttributeWord::none) {
+                record_use(uses, previous_lexeme());
+            } else if (word == AttributeWord::effect) {
+                recorder_->attribute_effect();
+            } else if (word == AttributeWord::string_names) {
+                string_names = true;
+            }
             continue;
+        }
+        case STRING:
+            if (string_names && is_identifier(current_lexeme())) {
+                uses.add_reference(String{current_lexeme()});
+            }
+            break;
         case LPAR:
             ++depth;
             break;
@@ -155,6 +184,14 @@ void Parser::scan_group(Scope& uses) {
         }
         match(current_token());
     }
+}
+
+bool Parser::is_identifier(std::string_view text) {
+    if (text.empty() || !is_ident_start(static_cast<unsigned char>(text.front()))) return false;
+    for (char c : text) {
+        if (!is_ident_char(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
 }
 
 // Does the current token begin a declaration rather than a statement or an expression?

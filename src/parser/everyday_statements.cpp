@@ -1,5 +1,6 @@
 // Everyday C's statements.
 
+#include "lexer/keyword_table.h"
 #include "parser/everyday_words.h"
 #include "parser/parser.h"
 #include "support/stack_room.h"
@@ -18,6 +19,7 @@ namespace cullsrc {
 //             | RETURN [c_expression] SEMICOLON | CASE expression COLON | DEFAULT COLON
 //             | expression_statement
 void Parser::parse_c_statement(Scope& scope) {
+    add_pasted_names(scope);
     if (is_declaration_start(current_token())) return parse_c_local_declaration(scope, {});
     switch (current_token()) {
     case IDENT:
@@ -37,12 +39,17 @@ void Parser::parse_c_statement(Scope& scope) {
         case CWord::type_of:
         case CWord::tagged:
             return parse_c_local_declaration(scope, {});
+        case CWord::operator_word:
+            break;
         case CWord::none:
             if (parse_cpp_statement(scope)) return;
             break;
         }
-        match(IDENT);
-        return parse_c_name_statement(scope, previous_lexeme());
+        {
+            bool after_block = previous_token() == END;
+            match(IDENT);
+            return parse_c_name_statement(scope, previous_lexeme(), after_block);
+        }
     case SEMICOLON:
         match(SEMICOLON);
         return;
@@ -108,6 +115,8 @@ void Parser::parse_c_statement(Scope& scope) {
 }
 
 // c_name_statement = COLON                                   (a label)
+//                  | (ELSE | END)                            (a statement-like macro ends)
+//                  | c_statement                             (after a statement-like macro)
 //                  | c_specifiers c_declarator c_declarators SEMICOLON   (T x; T const *p;)
 //                  | c_pointer_statement | c_call_statement
 //                  | assignment_operator c_expression SEMICOLON
@@ -116,7 +125,12 @@ void Parser::parse_c_statement(Scope& scope) {
 //                  | c_expression SEMICOLON
 // Entered after the leading IDENT. The leading name is recorded as a use wherever it is not
 // the type of a declaration.
-void Parser::parse_c_name_statement(Scope& scope, const String& name) {
+void Parser::parse_c_name_statement(Scope& scope, const String& name, bool after_block) {
+    if (is_statement_macro(name, after_block)) {
+        scope.add_reference(name);
+        if (current_token() == ELSE || current_token() == END) return;
+        return parse_statement(scope);
+    }
     for (;;) {
         if (is_specifier_keyword(current_token())) {
             return parse_c_local_declaration(scope, named_type(name));
@@ -168,6 +182,44 @@ void Parser::parse_c_name_statement(Scope& scope, const String& name) {
     }
 }
 
+// A name that no statement can follow as a declaration's type is a statement-like macro
+// (`} ARGEND` with no SEMICOLON): before a keyword that begins a statement or ends one; and,
+// unless it names a type, when it stands alone at the end of a line after a block, or when
+// the name after it is a global that the declaration would hide. Reading a declaration there
+// would make a statement declare a local, and the global it hides look unused.
+bool Parser::is_statement_macro(const String& name, bool after_block) {
+    if (ends_statement_macro()) return true;
+    TokenKind next = current_token();
+    if (next != IDENT || c_word(current_lexeme()) != CWord::none || is_type_name(name.view())) {
+        return false;
+    }
+    bool alone_after_block = after_block && token_start().line > previous_start().line;
+    return alone_after_block || global_names_.count(current_lexeme()) != 0;
+}
+
+// Whether the current token, after a name, ends that name as a statement-like macro: a keyword
+// that begins a statement or ends one. The second reading takes the name into an expression.
+bool Parser::ends_statement_macro() {
+    TokenKind next = current_token();
+    bool keyword = next == ELSE || next == END || next == IF || next == SWITCH ||
+                   next == WHILE || next == FOR || next == DO || next == RETURN ||
+                   next == BREAK || next == CONTINUE;
+    if (!keyword || no_c_turns_) return false;
+    took_c_turn_ = true;
+    return true;
+}
+
+// A typedef, or an object-like macro whose body begins with a type.
+bool Parser::is_type_name(std::string_view name) const {
+    if (typedef_names_.find(name) != typedef_names_.end()) return true;
+    std::string_view first = watch_->macros().first_body_word(name);
+    if (first.empty()) return false;
+    CWord word = c_word(first);
+    return is_declaration_start(keyword_kind(first)) || word == CWord::base_type ||
+           word == CWord::qualifier || word == CWord::tagged || word == CWord::type_of ||
+           typedef_names_.find(first) != typedef_names_.end();
+}
+
 Parser::CSpecifiers Parser::named_type(const String& name) {
     CSpecifiers specifiers;
     specifiers.has_type = true;
@@ -176,15 +228,24 @@ Parser::CSpecifiers Parser::named_type(const String& name) {
     return specifiers;
 }
 
-// c_macro_block = BEGIN token* END [c_expression] [SEMICOLON]
+// c_macro_block = (BEGIN token* END [IDENT])+ [c_expression] [SEMICOLON]
 // The subset reads `x { y + 1 } ;` as one expression, braces and all, so the braces after a
 // name are read as it reads them, whatever they hold (statements, case labels, a bare
 // expression): every name in them is a use. What follows, up to the SEMICOLON, belongs to
-// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first.
+// the same statement (ARGBEGIN { ... } ARGEND;), unless the enclosing block ends first, a
+// keyword begins the next statement (`} ARGEND` with no SEMICOLON), or the name after the
+// braces heads braces of its own (FOO { ... } BAR { ... }), read the same way.
 void Parser::parse_c_macro_block(Scope& scope) {
-    match(BEGIN);
-    scan_balanced_rest(BEGIN, END, scope);
-    match(END);
+    for (;;) {
+        match(BEGIN);
+        scan_balanced_rest(BEGIN, END, scope);
+        match(END);
+        if (current_token() != IDENT) break;
+        match(IDENT);
+        record_use(scope, previous_lexeme());
+        if (ends_statement_macro()) return;
+        if (current_token() != BEGIN) break;
+    }
     if (current_token() == END) return;
     scan_c_expression(scope);
     if (current_token() != END) match(SEMICOLON);
@@ -232,9 +293,11 @@ void Parser::parse_c_pointer_statement(Scope& scope, const String& name) {
     match(SEMICOLON);
 }
 
-// c_call_statement = LPAR arguments RPAR (SEMICOLON | c_statement | c_expression SEMICOLON)
+// c_call_statement = LPAR arguments RPAR (SEMICOLON | END | ELSE | c_statement
+//                    | c_expression SEMICOLON)
 // What follows the call decides: a statement (list_for_each(p, head) { ... }) makes the call a
-// statement-like macro; an operator continues the expression (f(x)->n = 1;).
+// statement-like macro, and so does the end of a block or an ELSE (SAY(a) }); an operator
+// continues the expression (f(x)->n = 1;).
 void Parser::parse_c_call_statement(Scope& scope, const String& name) {
     scope.add_call(name);
     match(LPAR);
@@ -245,6 +308,7 @@ void Parser::parse_c_call_statement(Scope& scope, const String& name) {
         match(SEMICOLON);
         return;
     }
+    if (next == END || next == ELSE) return;
     bool keyword = is_declaration_start(next) || (next >= BREAK && next <= RETURN);
     if (next == IDENT || next == BEGIN || keyword) return parse_statement(scope);
     // The last statement of a block may be a macro that brings its own SEMICOLON.
@@ -271,25 +335,56 @@ void Parser::parse_c_condition(Scope& scope) {
     match(RPAR);
 }
 
-// c_for = FOR LPAR c_expression (SEMICOLON c_expression SEMICOLON c_expression | COLON
-//         c_expression) RPAR c_statement
-// A declaration in the first clause is scanned as the subset scans it: all its names are uses.
-void Parser::parse_c_for_statement(Scope& scope) {
+// c_for = FOR LPAR (c_local_declaration | c_expression (SEMICOLON | COLON c_expression RPAR
+//         c_statement)) c_expression SEMICOLON c_expression RPAR c_statement
+// In C a declaration in the first clause declares in a scope of the loop's own; its variables
+// are never reported, since a cut there would have to keep the clause's SEMICOLON. C++ scans
+// the clause, whose names are uses, and may be a range-for (for (auto& x : v)).
+void Parser::parse_c_for_statement(Scope& outer) {
     match(FOR);
     match(LPAR);
-    scan_c_expression(scope);
-    if (current_token() == COLON) {  // C++'s range-for: for (auto& x : v)
-        match(COLON);
-        scan_c_expression(scope);
-        match(RPAR);
-        return parse_statement(scope);
+    // A name that a name follows is a type (for (size_t i = 0; ...)).
+    CSpecifiers specifiers;
+    // A declaration here is a turn only C takes: a reading that fails is redone without it.
+    bool reads_c = !cpp_mode() && !no_c_turns_;
+    bool declares = reads_c && is_c_declaration_start();
+    if (reads_c && !declares && current_token() == IDENT &&
+        c_word(current_lexeme()) == CWord::none) {
+        match(IDENT);
+        specifiers = named_type(previous_lexeme());
+        declares = current_token() == IDENT && c_word(current_lexeme()) == CWord::none;
+        if (!declares) record_use(outer, String{specifiers.plain_type});
     }
-    match(SEMICOLON);
+    Scope& scope = declares ? Scope::open_child(outer) : outer;
+    if (declares) {
+        took_c_turn_ = true;
+        parse_c_local_declaration(scope, specifiers);
+        // A reader that knows no C takes the names declared here for uses beside the loop:
+        // they stay uses there, quietly, so that nothing it keeps is cut.
+        for (std::int32_t i = 0; i < scope.variables.size(); ++i) {
+            Variable* variable = scope.variables.at(i);
+            variable->parameter = true;
+            outer.add_reference(variable->name);
+            known_names_.emplace(variable->name.view());
+        }
+    } else {
+        scan_c_expression(scope);
+        if (current_token() == COLON) {
+            match(COLON);
+            scan_c_expression(scope);
+            match(RPAR);
+            return parse_statement(scope);
+        }
+        match(SEMICOLON);
+    }
     scan_c_expression(scope);
     match(SEMICOLON);
     scan_c_expression(scope);
     match(RPAR);
-    parse_statement(scope);
+    // A body that is no block may be a declaration (no C, but a reader that knows none puts
+    // it beside the loop, where the code after the loop sees it): it is read there, and its
+    // uses of the loop's names then keep whatever they name outside, which is safe.
+    parse_statement(current_token() == BEGIN ? scope : outer);
 }
 
 // c_do = DO c_statement WHILE c_condition [SEMICOLON]

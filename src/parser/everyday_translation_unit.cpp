@@ -14,7 +14,9 @@ namespace cullsrc {
 
 // c_translation_unit = (SEMICOLON | c_external_declaration)* EOI
 void Parser::parse_c_translation_unit(Scope& scope) {
+    file_scope_ = &scope;
     for (;;) {
+        add_pasted_names(scope);
         switch (current_token()) {
         case SEMICOLON:
             match(SEMICOLON);
@@ -43,11 +45,13 @@ void Parser::parse_c_translation_unit(Scope& scope) {
 //                        | c_specifiers SEMICOLON
 //                        | c_specifiers c_declarator c_parameter_declaration* block
 //                        | c_specifiers c_declarator c_declarators SEMICOLON
-// A name alone before a parameter list is a function of the old implicit int (main() {...}).
+// A name alone before a parameter list is a function of the old implicit int (main() {...}),
+// or, when a declarator follows, a macro that names a type (static TAILQ_HEAD(h, e) list;).
 // A function declarator that a declarator follows was a macro that names a type
 // (TAILQ_HEAD(, entry) head;).
 void Parser::parse_c_external_declaration(Scope& scope) {
-    if (current_token() == IDENT && c_word(current_lexeme()) == CWord::static_assert_) {
+    if (!extern_read_ && current_token() == IDENT &&
+        c_word(current_lexeme()) == CWord::static_assert_) {
         return parse_static_assert(scope);
     }
     // A template header or attribute list already read begins the declaration.
@@ -56,6 +60,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     DeclarationRecord record(*this, scope, declaration_start);
     entry_attribute_ = false;
     CSpecifiers specifiers;
+    if (std::exchange(extern_read_, false)) ++specifiers.parts;
     parse_c_specifiers(scope, specifiers);
     if (specifiers.opens_linkage_block) {
         match(BEGIN);
@@ -66,18 +71,40 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
     std::optional<CDeclarator> declarator;
     declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
+    if (specifiers.member_name_follows) {
+        // A::~A() or A::operator int(): a member without a type of its own.
+        declarator->member = true;
+        if (current_token() == TILDE) match(TILDE);
+    }
     Position start = token_start();
-    if (specifiers.parts == 1 && specifiers.plain_type.length() > 0 && current_token() == LPAR) {
+    if (specifiers.plain_type.length() > 0 && current_token() == LPAR &&
+        typedef_names_.find(specifiers.plain_type.view()) == typedef_names_.end()) {
         declarator->name = specifiers.plain_type;
         start = declaration_start;
         parse_c_declarator_suffixes(*declarator, true);
+        if (is_file_scope_macro_call(*declarator)) {
+            end_file_scope_macro_call(scope, *declarator);
+            finish_declaration();
+            return;
+        }
     } else {
         parse_c_declarator(*declarator);
     }
     // A declarator followed by a name was part of the type: a macro with arguments
     // (TAILQ_HEAD(, entry) head;), whose function scope, if it opened one, goes again.
     while (type_goes_on(*declarator)) {
-        if (declarator->function != nullptr) scope.discard_last_child();
+        // The macro's arguments stay in the copy with the type: they are uses of the file,
+        // whatever becomes of the declarators.
+        if (declarator->function != nullptr) {
+            declarator->function->variables.for_each(
+                [&](Variable* argument) { scope.add_reference(argument->name); });
+            declarator->function->references.for_each(
+                [&](const String& name) { scope.add_reference(name); });
+            declarator->function->calls.for_each([&](const String& name) { scope.add_call(name); });
+            scope.discard_last_child();
+        }
+        recorder_->macro_type();
+        begin_declarator(scope);
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
         parse_c_declarator(*declarator);
@@ -98,6 +125,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             break;
         default:
             if (entry_attribute_) entry_names_.push_back(declarator->name);
+            global_names_.emplace(declarator->name.view());
             return parse_c_function_definition(*declarator->function);
         }
     }
@@ -110,6 +138,32 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     match(SEMICOLON);
     finish_declaration();
+}
+
+// A name and a list that holds no parameter (DEF(1), DEF()), followed on a later line by the
+// start of a declaration: a macro invocation that stands for
+// declarations, with no SEMICOLON of its own. No old-style definition has an empty list
+// before parameter declarations.
+bool Parser::is_file_scope_macro_call(const CDeclarator& declarator) {
+    if (no_c_turns_ || declarator.function == nullptr ||
+        declarator.function->variables.size() != 0) {
+        return false;
+    }
+    if (token_start().line <= previous_start().line) return false;
+    if (current_token() != IDENT && !is_declaration_start(current_token())) return false;
+    took_c_turn_ = true;
+    return true;
+}
+
+// The invocation declares nothing the file can see by name; its arguments' names are uses of
+// the file, and so is the macro.
+void Parser::end_file_scope_macro_call(Scope& scope, CDeclarator& declarator) {
+    Scope& arguments = *declarator.function;
+    arguments.references.for_each([&](const String& name) { scope.add_reference(name); });
+    arguments.calls.for_each([&](const String& name) { scope.add_call(name); });
+    scope.discard_last_child();
+    declarator.function = nullptr;
+    scope.add_call(declarator.name);
 }
 
 // Whether what follows a declarator at file scope shows it was part of the type: a name after
@@ -177,6 +231,28 @@ void Parser::add_macro_uses(Scope& scope) {
     scope.children.for_each([&](Scope* child) {
         if (child->name.length() > 0) add_pasted(child->name);
     });
+}
+
+// The names that the pasting macros invoked since the last call built, and those of the dead
+// branches skipped since, are uses of `scope`, the scope being read where they stood. A dead
+// branch may have stood outside the scope whose reading takes its names (before a function's
+// body), so they are uses of the file scope too; they print no warning: the compiler never
+// sees them.
+void Parser::add_pasted_names(Scope& scope) {
+    if (watch_ == nullptr) return;
+    if (watch_->pastes().has_built()) {
+        for (const std::string& name : watch_->pastes().take_built()) {
+            scope.add_reference(String{std::string_view(name)});
+        }
+    }
+    if (watch_->has_dead_names()) {
+        for (std::string& name : watch_->take_dead_names()) {
+            String use{std::string_view(name)};
+            scope.add_reference(use);
+            if (file_scope_ != nullptr && file_scope_ != &scope) file_scope_->add_reference(use);
+            known_names_.insert(std::move(name));
+        }
+    }
 }
 
 // In the extended language a function ends with its closing brace, and with a SEMICOLON

@@ -21,6 +21,7 @@ enum class CWord {
     extension,     // __extension__: passed over wherever it stands
     static_assert_,  // _Static_assert(...);
     go_to,         // goto label;
+    operator_word,  // sizeof, _Alignof, _Generic: an operator, never a name
 };
 
 struct CWordRow {
@@ -56,6 +57,9 @@ inline constexpr CWordRow c_word_table[] = {
     {"_Atomic", CWord::type_of},       {"union", CWord::tagged},
     {"__extension__", CWord::extension}, {"_Static_assert", CWord::static_assert_},
     {"static_assert", CWord::static_assert_}, {"goto", CWord::go_to},
+    {"sizeof", CWord::operator_word},  {"_Alignof", CWord::operator_word},
+    {"alignof", CWord::operator_word}, {"__alignof__", CWord::operator_word},
+    {"_Generic", CWord::operator_word},
 };
 
 // The words by hash, open addressing in a table built at compile time: a name costs one
@@ -91,6 +95,83 @@ inline CWord c_word(std::string_view text) {
         const CWordRow& word = c_word_table[static_cast<std::size_t>(row)];
         if (word.text == text) return word.word;
     }
+}
+
+// The objects and object-like macros of the C library that programs use most; a use of
+// one declares nothing in the file and is not worth a warning.
+inline constexpr std::string_view library_names[] = {
+    "NULL", "EOF", "true", "false", "stdin", "stdout", "stderr", "errno", "BUFSIZ",
+    "RAND_MAX", "EXIT_SUCCESS", "EXIT_FAILURE", "INT_MAX", "INT_MIN", "UINT_MAX", "LONG_MAX",
+    "LONG_MIN", "ULONG_MAX", "LLONG_MAX", "LLONG_MIN", "CHAR_BIT", "CHAR_MAX", "CHAR_MIN",
+    "SIZE_MAX", "SEEK_SET", "SEEK_CUR", "SEEK_END", "FILENAME_MAX", "CLOCKS_PER_SEC",
+    "__FILE__", "__LINE__", "__DATE__", "__TIME__", "__func__", "__STDC__",
+    "__STDC_VERSION__", "ENOENT", "EINVAL", "EEXIST", "ENOMEM", "ERANGE", "EDOM", "EAGAIN",
+    "EINTR", "EACCES", "DBL_MAX", "DBL_MIN", "DBL_EPSILON", "FLT_MAX", "FLT_MIN",
+    "FLT_EPSILON", "M_PI", "INFINITY", "NAN", "HUGE_VAL", "L_tmpnam", "TMP_MAX",
+    "FOPEN_MAX", "MB_CUR_MAX", "SIGINT", "SIGTERM", "SIG_DFL", "SIG_IGN", "bool",
+};
+
+inline bool is_library_name(std::string_view name) {
+    for (std::string_view known : library_names) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+// What an attribute does to what the tool may cut.
+enum class AttributeWord {
+    none,          // not an attribute word: a name inside the group is a use
+    plain,         // changes nothing the tool decides on; the word itself names nothing
+    entry,         // the function runs, or the declaration stays, without a use
+    effect,        // the declaration runs code when its scope ends (cleanup)
+    string_names,  // a string in its arguments names a function or variable (alias)
+};
+
+struct AttributeRow {
+    std::string_view text;
+    AttributeWord word;
+};
+
+inline constexpr AttributeRow attribute_table[] = {
+    {"constructor", AttributeWord::entry}, {"destructor", AttributeWord::entry},
+    {"used", AttributeWord::entry},        {"section", AttributeWord::entry},
+    {"retain", AttributeWord::entry},      {"externally_visible", AttributeWord::entry},
+    {"cleanup", AttributeWord::effect},    {"alias", AttributeWord::string_names},
+    {"ifunc", AttributeWord::string_names}, {"weakref", AttributeWord::string_names},
+    {"unused", AttributeWord::plain},      {"noreturn", AttributeWord::plain},
+    {"format", AttributeWord::plain},      {"printf", AttributeWord::plain},
+    {"scanf", AttributeWord::plain},       {"strftime", AttributeWord::plain},
+    {"aligned", AttributeWord::plain},     {"packed", AttributeWord::plain},
+    {"nonnull", AttributeWord::plain},     {"deprecated", AttributeWord::plain},
+    {"always_inline", AttributeWord::plain}, {"noinline", AttributeWord::plain},
+    {"pure", AttributeWord::plain},        {"malloc", AttributeWord::plain},
+    {"warn_unused_result", AttributeWord::plain}, {"visibility", AttributeWord::plain},
+    {"weak", AttributeWord::plain},        {"cold", AttributeWord::plain},
+    {"hot", AttributeWord::plain},         {"nothrow", AttributeWord::plain},
+    {"sentinel", AttributeWord::plain},    {"fallthrough", AttributeWord::plain},
+    {"may_alias", AttributeWord::plain},   {"mode", AttributeWord::plain},
+    {"transparent_union", AttributeWord::plain}, {"flatten", AttributeWord::plain},
+    {"artificial", AttributeWord::plain},  {"leaf", AttributeWord::plain},
+    {"returns_nonnull", AttributeWord::plain}, {"format_arg", AttributeWord::plain},
+    {"noclone", AttributeWord::plain},     {"optimize", AttributeWord::plain},
+    {"target", AttributeWord::plain},      {"vector_size", AttributeWord::plain},
+    {"gnu_inline", AttributeWord::plain},  {"access", AttributeWord::plain},
+    {"read_only", AttributeWord::plain},   {"write_only", AttributeWord::plain},
+    {"read_write", AttributeWord::plain},  {"alloc_size", AttributeWord::plain},
+    {"default", AttributeWord::plain},     {"hidden", AttributeWord::plain},
+    {"const", AttributeWord::plain},
+};
+
+// The class of a word inside an attribute group; `__word__` is the same as `word`. Only
+// attribute groups ask, a few times per group: a short scan of the table does.
+inline AttributeWord attribute_word(std::string_view text) {
+    if (text.size() > 4 && text.starts_with("__") && text.ends_with("__")) {
+        text = text.substr(2, text.size() - 4);
+    }
+    for (const AttributeRow& row : attribute_table) {
+        if (row.text == text) return row.word;
+    }
+    return AttributeWord::none;
 }
 
 }  // namespace cullsrc

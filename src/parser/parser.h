@@ -35,11 +35,26 @@ public:
     // translation_unit.cpp
     void parse_translation_unit(Scope& scope);
 
+    // Whether a name that resolves to nothing was declared all the same (see the rule).
+    bool is_known_name(std::string_view name) const;
+
     // What everyday C read in the #define bodies; null for the subset.
     const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
     // Functions that run without a call (constructors, destructors) and declarations the
     // compiler must keep (used), by name, as attribute groups named them.
     const std::vector<String>& entry_names() const { return entry_names_; }
+    // Everyday C's prototypes, which are reported once the reading is settled: a second
+    // reading of the input must not report them twice.
+    std::int64_t prototypes() const { return prototypes_; }
+    // Everyday C reads a few shapes as C means them where a reader that knows no C (and
+    // ignores directives) reads them otherwise: a dead branch skipped, a name before a
+    // keyword taken for a statement-like macro. Whether this reading took such a turn, and
+    // the second reading that takes none, for an input that the first cannot read.
+    bool took_c_turn() const { return took_c_turn_ || skipped_dead_branch(); }
+    void read_without_c_turns() {
+        read_every_branch();
+        no_c_turns_ = true;
+    }
 
 private:
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
@@ -57,6 +72,7 @@ private:
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was
         bool may_construct = false;  // C++: a type that may have a constructor or destructor
+        bool member_name_follows = false;  // C++: A::~A, A::operator bool: the name comes next
     };
     // Where a declarator stands decides what a parenthesised suffix is.
     enum class CPlace { global, local, parameter };
@@ -73,6 +89,7 @@ private:
         bool suffix_after_list = false;  // a suffix follows the function's own list
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
+        bool nested = false;  // its name stands inside parentheses
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -95,8 +112,9 @@ private:
     void parse_typedef();
     void parse_c_specifiers(Scope& uses, CSpecifiers& specifiers);
     void parse_c_tagged_type(Scope& uses);
-    void scan_group(Scope& uses);
-    static bool is_entry_attribute(std::string_view word);
+    void parse_group(Scope& uses);
+    void scan_group(Scope& uses, bool attributes = false);
+    static bool is_identifier(std::string_view text);
     bool is_c_declaration_start();
 
     // declarators.cpp
@@ -130,6 +148,7 @@ private:
 
     // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
     bool parse_cpp_external_declaration(Scope& scope);
+    void parse_cpp_linkage(Scope& scope);
     void parse_cpp_namespace(Scope& scope);
     void parse_cpp_declaration_sequence(Scope& scope);
     void parse_cpp_using(Scope& scope);
@@ -149,12 +168,14 @@ private:
 
     // everyday_cpp_names.cpp: qualified names, template arguments, C++ specifiers.
     bool parse_cpp_specifier(Scope& uses, CSpecifiers& specifiers);
-    void parse_cpp_type_tail(Scope& uses);
+    bool parse_cpp_type_tail(Scope& uses);
     void scan_cpp_angle_group(Scope& uses);
     void parse_cpp_declarator_name(CDeclarator& declarator);
+    bool names_cpp_operator(const CDeclarator& declarator) const;
     void parse_cpp_operator_name();
 
     // everyday_cpp_statements.cpp
+    void keep_c_function_named(Scope& scope);
     bool parse_cpp_statement(Scope& scope);
     void parse_cpp_skip_to_semicolon(Scope& uses);
 
@@ -181,6 +202,7 @@ private:
     void parse_static_assert(Scope& scope);
     Position function_end() const;
     void add_macro_uses(Scope& scope);
+    void add_pasted_names(Scope& scope);
 
     // blocks.cpp
     void parse_block(Scope& scope);
@@ -202,7 +224,9 @@ private:
     void parse_assignment_statement(Scope& scope, String&& name);
     void parse_call_statement(Scope& scope, String&& name);
     void parse_c_statement(Scope& scope);
-    void parse_c_name_statement(Scope& scope, const String& name);
+    void parse_c_name_statement(Scope& scope, const String& name, bool after_block);
+    bool is_statement_macro(const String& name, bool after_block);
+    bool is_type_name(std::string_view name) const;
     // What a leading name already read makes of a declaration: its type.
     static CSpecifiers named_type(const String& name);
     void parse_c_pointer_statement(Scope& scope, const String& name);
@@ -220,12 +244,20 @@ private:
     void record_use(Scope& scope, String&& name);
     void parse_arguments(Scope& scope);
     void scan_c_expression(Scope& scope);
+    bool names_something(TokenKind before) const;
+    bool ends_statement_macro();
+    bool is_file_scope_macro_call(const CDeclarator& declarator);
+    void end_file_scope_macro_call(Scope& scope, CDeclarator& declarator);
     void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
     void parse_c_macro_block(Scope& scope);
 
     // Prototypes are announced to the report while parsing; a Parser otherwise keeps only
     // the Lexer's state.
     ReportSink& report_;
+    std::int64_t prototypes_ = 0;
+    bool took_c_turn_ = false;
+    Scope* file_scope_ = nullptr;  // everyday C: the global scope being filled
+    bool no_c_turns_ = false;
 
     // Everyday C's reader of directives and consumed tokens; none for the subset.
     std::unique_ptr<EverydayWatch> watch_;
@@ -243,6 +275,10 @@ private:
         }
     };
     std::unordered_set<std::string, NameHash, std::equal_to<>> typedef_names_;
+    // Everyday C: the names of the globals and functions declared so far.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> global_names_;
+    // Everyday C: enumerators, which name no variable.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> known_names_;
     // The type names that typedefs inside blocks added, newest last: each is a type only up
     // to the end of its block.
     std::vector<std::string> block_typedefs_;
@@ -258,6 +294,9 @@ private:
     Position cpp_declaration_start_;
     bool cpp_syntax_ = false;
     std::vector<Variable*> cpp_constructed_;
+    // An `extern` already read by the rule that looked for `extern "C"`; the
+    // declaration it begins counts it among its specifiers.
+    bool extern_read_ = false;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

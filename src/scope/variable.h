@@ -14,6 +14,7 @@ struct Declaration {
     Position end;               // just after its SEMICOLON
     bool defines_type = false;  // its specifiers hold a body (struct, union, enum): they stay
     std::int32_t count = 0;     // declarators that made a Variable
+    bool keeps_prototype = false;  // a function declarator of it stays, and its specifiers
 };
 
 // What the extended language knows of a declarator beyond its range.
@@ -26,6 +27,8 @@ struct DeclaratorDetail {
     // the first one that stays goes with the comma after it instead of the one before.
     Position own_start;
     Position next_start;
+    // A function declarator, which always stays, comes before it in its declaration.
+    bool prototype_before = false;
     // The names its array size and initializer use: slices of the declaring scope's
     // references [references_from, references_to) and calls [calls_from, calls_to).
     std::int32_t references_from = 0;

@@ -4,6 +4,7 @@ namespace cullsrc {
 
 void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
     tokens_.see(kind, lexeme, next);
+    pastes_.see(kind, lexeme, next);
 }
 
 namespace {

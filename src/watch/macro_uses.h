@@ -2,8 +2,11 @@
 // What the extended language reads from preprocessor directives: the names that macro bodies
 // use. A macro may be expanded anywhere, so its names count as uses from the file scope,
 // whether or not the file expands it. Token pasting builds names that appear nowhere in the
-// file; what every such name shares (a fixed piece at its start or at its end) is kept, so
-// that the analysis can take every declaration that the paste could build.
+// file: a paste of a macro's parameters builds its names only where the macro is invoked,
+// from the arguments there; where they are not known (an invocation inside another macro's
+// body that passes that macro's parameters) what every such name shares (a fixed piece at its
+// start or at its end) is kept, so that the analysis can take every declaration that the paste
+// could build.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +20,23 @@ namespace cullsrc {
 struct MacroName {
     std::string name;
     bool call;  // followed by '(' in the body
+};
+
+// One piece of a paste chain (a ## b ## c) of a function-like macro: fixed text, or a
+// parameter by its index.
+struct PastePiece {
+    bool parameter;
+    std::size_t index;
+    std::string text;
+};
+using PasteChain = std::vector<PastePiece>;
+
+// What an invocation gives one parameter: its first and last token and how many it has.
+struct PasteArgument {
+    std::string first;
+    std::string last;
+    std::size_t count = 0;
+    bool known = true;  // false for a parameter of the macro whose body invokes
 };
 
 // A set of fixed pieces matched against the start (or, built from reversed pieces, the end)
@@ -57,7 +77,42 @@ public:
     // Adds one definition of an object-like macro: whether its body has an effect of its own,
     // and the other names it brings along.
     void add_object_macro(std::string_view name, bool effect,
-                          const std::vector<std::string_view>& names);
+                          const std::vector<std::string_view>& names, std::string_view first_word);
+    // The first word of the body of the object-like macro of that name, if it has one (a
+    // macro that stands for a type begins with one).
+    std::string_view first_body_word(std::string_view name) const {
+        auto found = macros_.find(name);
+        return found == macros_.end() ? std::string_view{} : found->second.first_word;
+    }
+
+    // The paste chains of a function-like macro of that name that paste a parameter, or null.
+    const std::vector<PasteChain>* paste_macro(std::string_view name) const {
+        if (paste_macros_.empty()) return nullptr;
+        auto found = paste_macros_.find(name);
+        return found == paste_macros_.end() ? nullptr : &found->second;
+    }
+    // The names that one invocation of such a macro builds, pasted as the preprocessor would,
+    // each added to `built`; a piece whose argument is unknown makes the chain a prefix, a
+    // suffix or anything.
+    void build_names(const std::vector<PasteChain>& chains,
+                     const std::vector<PasteArgument>& arguments, std::vector<std::string>& built);
+    // The macro is expanded where its arguments cannot be known (its name passed along
+    // without a parenthesis): every name it could build is a use.
+    void paste_unknown(std::string_view name);
+    // Pieces that are all known make one name; with unknown ones, see build_names.
+    void add_pieces(const std::vector<std::pair<bool, std::string>>& pieces, bool call,
+                    std::vector<std::string>* built);
+    void add_paste_macro(std::string_view name, std::vector<PasteChain> chains);
+    bool has_paste_macros() const { return !paste_macros_.empty(); }
+    // Whether the file defines a macro of that name: a use of it is no undeclared name.
+    bool defined(std::string_view name) const { return defined_.count(name) != 0; }
+    void add_defined(std::string_view name) {
+        if (defined_.find(name) == defined_.end()) defined_.emplace(name);
+    }
+    bool named_in_bodies(std::string_view name) const { return named_in_bodies_.count(name) != 0; }
+    void note_body_name(std::string_view name) {
+        if (named_in_bodies_.find(name) == named_in_bodies_.end()) named_in_bodies_.emplace(name);
+    }
 
     std::vector<MacroName> names;  // in source order, repeats included
     PieceTrie prefixes;            // a paste of a fixed piece and a parameter begins with one
@@ -71,6 +126,7 @@ private:
     struct MacroEntry {
         bool effect = false;
         std::vector<std::string> named_by;
+        std::string first_word;
     };
     struct NameHash {
         using is_transparent = void;
@@ -82,6 +138,11 @@ private:
     void spread_effect(std::string_view name);
 
     std::unordered_map<std::string, MacroEntry, NameHash, std::equal_to<>> macros_;
+    std::unordered_map<std::string, std::vector<PasteChain>, NameHash, std::equal_to<>>
+        paste_macros_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> named_in_bodies_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> pasted_unknown_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> defined_;
 };
 
 }  // namespace cullsrc

@@ -11,10 +11,12 @@ PATH); a runnable row is also built and run, original and copy, and both must
 print the same and exit the same. Without a C++ compiler the test fails.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cut_harness  # noqa: E402
 
 # (group, name, runnable, source, expected report lines, expected copy with '@' for cut bytes)
 CASES = [
@@ -105,6 +107,20 @@ CASES = [
         "bool Shape::operator==(const Shape& o) const { return side_ == o.side_; }\n"
         "struct Square final : public Shape { Square() : Shape(2) {} int area() const override { return 4; } };\n"
         "int main() { Square q; printf(\"%d %d\\n\", q.area(), q.perimeter()); return 0; }\n",
+    ),
+    (
+        # A file whose only header is its own shows C++ by a qualified name at file scope:
+        # the member defined out of line stays.
+        "classes", "qualified_member_without_library_header", True,
+        "struct Simple { int func(); };\n"
+        "int Simple::func() { return 3; }\n"
+        "int spare() { return 4; }\n"
+        "int main() { Simple s; return s.func() - 3; }\n",
+        ["unused function: spare from (2,0) to (2,25)"],
+        "struct Simple { int func(); };\n"
+        "int Simple::func() { return 3; }\n"
+        + "@" * 25 + "\n"
+        "int main() { Simple s; return s.func() - 3; }\n",
     ),
     (
         # A local of a class type may construct: reported, kept; a plain int is cut.
@@ -208,56 +224,154 @@ CASES = [
         "enum class Color : int { red, green };\n"
         "int main() { Color c = Color::green; graph[0].push_back(1); printf(\"%d\\n\", (int)c + (int)graph[0].size()); return 0; }\n",
     ),
+    (
+        # Bound names are locals of the statement that binds them: the binding is never cut,
+        # its names are uses; a plain dead local still goes.
+        "bindings", "structured_bindings", True,
+        "#include <cstdio>\n"
+        "#include <map>\n"
+        "#include <utility>\n"
+        "std::pair<int, int> split(int v) { return {v / 10, v % 10}; }\n"
+        "int spare(int v) { return v; }\n"
+        "int main() {\n"
+        "    auto [tens, ones] = split(42);\n"
+        "    std::map<int, int> counts{{1, 2}, {3, 4}};\n"
+        "    int sum = 0;\n"
+        "    int unused = 7;\n"
+        "    for (const auto& [key, value] : counts) sum += key * value;\n"
+        "    printf(\"%d %d %d\\n\", tens, ones, sum);\n"
+        "    return 0;\n"
+        "}\n",
+        ["unused function: spare from (4,0) to (4,30)", "unused variable: unused from (9,4) to (9,19)"],
+        "#include <cstdio>\n"
+        "#include <map>\n"
+        "#include <utility>\n"
+        "std::pair<int, int> split(int v) { return {v / 10, v % 10}; }\n"
+        + "@" * 30 + "\n"
+        "int main() {\n"
+        "    auto [tens, ones] = split(42);\n"
+        "    std::map<int, int> counts{{1, 2}, {3, 4}};\n"
+        "    int sum = 0;\n"
+        "    " + "@" * 15 + "\n"
+        "    for (const auto& [key, value] : counts) sum += key * value;\n"
+        "    printf(\"%d %d %d\\n\", tens, ones, sum);\n"
+        "    return 0;\n"
+        "}\n",
+    ),
+    (
+        # extern "C" is a language, not a storage class: a dead function goes with it, and
+        # each declaration in its braces is read as it would be alone.
+        "linkage", "extern_c", True,
+        "#include <cstdio>\n"
+        "extern \"C\" int twice(int v) { return v + v; }\n"
+        "extern \"C\" int dead_c(int v) { return v; }\n"
+        "extern \"C\" {\n"
+        "static int inner_dead(void) { return 0; }\n"
+        "int inner_live(void) { return 5; }\n"
+        "}\n"
+        "extern \"C\" int puts(const char*);\n"
+        "int main() { printf(\"%d\\n\", twice(inner_live())); puts(\"ok\"); return 0; }\n",
+        ["unused function: dead_c from (2,0) to (2,42)", "unused function: inner_dead from (4,0) to (4,41)"],
+        "#include <cstdio>\n"
+        "extern \"C\" int twice(int v) { return v + v; }\n"
+        + "@" * 42 + "\n"
+        "extern \"C\" {\n"
+        + "@" * 41 + "\n"
+        "int inner_live(void) { return 5; }\n"
+        "}\n"
+        "extern \"C\" int puts(const char*);\n"
+        "int main() { printf(\"%d\\n\", twice(inner_live())); puts(\"ok\"); return 0; }\n",
+    ),
+    (
+        # A raw string holds quotes, line ends, comment openers and names that are not uses;
+        # prefixed literals and digit separators (binary and hex too) are one token each.
+        "literals", "raw_prefixed_and_separated", True,
+        "#include <cstdio>\n"
+        "#include <cstring>\n"
+        "int dead_one() { return 1; }\n"
+        "const char* text = R\"x(a \"quoted\" ) text\n"
+        "dead_one(); // and /* not a comment\n"
+        ")x\";\n"
+        "long million = 1'000'000;\n"
+        "int mask = 0b1010'1010;\n"
+        "int unused_hex = 0xFF'FF;\n"
+        "const char8_t* u8text = u8R\"(u8 \"raw\")\";\n"
+        "int main() {\n"
+        "    const wchar_t* wide = LR\"(wide \")\";\n"
+        "    char16_t c16 = u'a';\n"
+        "    char32_t c32 = U'b';\n"
+        "    const char8_t* plain = u8\"x\";\n"
+        "    printf(\"%zu %ld %d %d %d %d\\n\", strlen(text), million, mask, (int)(c16 + c32), (int)wide[0], plain[0] + u8text[0]);\n"
+        "    return 0;\n"
+        "}\n",
+        ["unused variable: unused_hex from (8,0) to (8,25)", "unused function: dead_one from (2,0) to (2,28)"],
+        "#include <cstdio>\n"
+        "#include <cstring>\n"
+        + "@" * 28 + "\n"
+        "const char* text = R\"x(a \"quoted\" ) text\n"
+        "dead_one(); // and /* not a comment\n"
+        ")x\";\n"
+        "long million = 1'000'000;\n"
+        "int mask = 0b1010'1010;\n"
+        + "@" * 25 + "\n"
+        "const char8_t* u8text = u8R\"(u8 \"raw\")\";\n"
+        "int main() {\n"
+        "    const wchar_t* wide = LR\"(wide \")\";\n"
+        "    char16_t c16 = u'a';\n"
+        "    char32_t c32 = U'b';\n"
+        "    const char8_t* plain = u8\"x\";\n"
+        "    printf(\"%zu %ld %d %d %d %d\\n\", strlen(text), million, mask, (int)(c16 + c32), (int)wide[0], plain[0] + u8text[0]);\n"
+        "    return 0;\n"
+        "}\n",
+    ),
+    (
+        # A conversion operator and a destructor defined out of line have no type of their
+        # own: read as members, they stay.
+        "conversions", "conversion_operators_and_destructors", True,
+        "#include <cstdio>\n"
+        "struct Meter {\n"
+        "    explicit Meter(int v) : value(v) {}\n"
+        "    ~Meter();\n"
+        "    explicit operator bool() const { return value != 0; }\n"
+        "    operator int() const;\n"
+        "    int value;\n"
+        "};\n"
+        "Meter::~Meter() { printf(\"bye\\n\"); }\n"
+        "Meter::operator int() const { return value * 2; }\n"
+        "int unused_free(int v) { return v; }\n"
+        "int main() { Meter m(3); if (m) printf(\"%d\\n\", static_cast<int>(m)); return 0; }\n",
+        ["unused function: unused_free from (10,0) to (10,36)"],
+        "#include <cstdio>\n"
+        "struct Meter {\n"
+        "    explicit Meter(int v) : value(v) {}\n"
+        "    ~Meter();\n"
+        "    explicit operator bool() const { return value != 0; }\n"
+        "    operator int() const;\n"
+        "    int value;\n"
+        "};\n"
+        "Meter::~Meter() { printf(\"bye\\n\"); }\n"
+        "Meter::operator int() const { return value * 2; }\n"
+        + "@" * 36 + "\n"
+        "int main() { Meter m(3); if (m) printf(\"%d\\n\", static_cast<int>(m)); return 0; }\n",
+    ),
 ]
 
 COMPILERS = ("c++", "g++", "clang++")
 
 
-def find_compiler():
-    for name in COMPILERS:
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
-
-
-def compile_source(compiler, source, directory, name, syntax_only):
-    """(None, binary path) when the source compiles, else (the compiler's message, None)."""
-    path = os.path.join(directory, name + ".cpp")
-    with open(path, "wb") as f:
-        f.write(source)
-    binary = os.path.join(directory, name + ".bin")
-    command = [compiler, "-std=c++20", path]
-    command += ["-fsyntax-only"] if syntax_only else ["-o", binary]
-    result = subprocess.run(command, capture_output=True)
-    if result.returncode != 0:
-        return result.stderr.decode(errors="replace"), None
-    return None, binary
-
-
 def run_case(exe, compiler, case, tmp):
     group, name, runnable, source, report, copy = case
     label = f"{group}/{name}"
-    failures = []
-    input_path = os.path.join(tmp, name + ".cpp")
-    output_path = os.path.join(tmp, name + ".out.cpp")
-    with open(input_path, "wb") as f:
-        f.write(source.encode())
-    result = subprocess.run([exe, "--extended", "--fill=space", input_path, output_path],
-                            capture_output=True)
-    if result.returncode != 0:
-        return [f"{label}: status {result.returncode}: {result.stdout.decode(errors='replace')}"]
-    lines = [l for l in result.stdout.decode().splitlines() if l.startswith("unused ")]
-    if lines != report:
-        failures.append(f"{label}: report\n  expected {report}\n  actual   {lines}")
-    with open(output_path, "rb") as f:
-        output = f.read()
-    expected = copy.encode().replace(b"@", b" ") + b"\n"  # the copy ends every line, the last too
-    if output != expected:
-        failures.append(f"{label}: copy\n  expected {expected!r}\n  actual   {output!r}")
+    failures, output = cut_harness.run_and_compare(exe, ["--extended", "--fill=space"], tmp, name,
+                                                   ".cpp", source, report, copy, b" ", label)
+    if output is None:
+        return failures
     runs = []
     for kind, text in (("original", source.encode()), ("copy", output)):
-        error, binary = compile_source(compiler, text, tmp, f"{name}.{kind}", not runnable)
+        binary = os.path.join(tmp, f"{name}.{kind}.bin")
+        command = [compiler, "-std=c++20"]
+        command += ["-o", binary] if runnable else ["-fsyntax-only"]
+        error = cut_harness.compile_source(command, text, tmp, f"{name}.{kind}.cpp")
         if error is not None:
             failures.append(f"{label}: the {kind} does not compile:\n{error}")
         elif runnable:
@@ -269,26 +383,5 @@ def run_case(exe, compiler, case, tmp):
     return failures
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_extended_cpp_cuts.py <cullsrc>", file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    compiler = find_compiler()
-    if compiler is None:
-        print(f"FAIL no C++ compiler on PATH (looked for {', '.join(COMPILERS)}): the copies "
-              "cannot be checked; install one with scripts/deps.sh test")
-        return 1
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-cpp-cuts-") as tmp:
-        for case in CASES:
-            failures += run_case(exe, compiler, case, tmp)
-    for failure in failures:
-        print("FAIL " + failure)
-    failed = {f.split(":")[0] for f in failures}
-    print(f"{len(CASES) - len(failed)}/{len(CASES)} cases pass")
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(cut_harness.run_table("test_extended_cpp_cuts.py", COMPILERS, CASES, run_case))

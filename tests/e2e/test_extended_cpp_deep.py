@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""C++ nesting a million levels deep: namespaces, template headers and arguments, lambdas.
+"""C++ nesting a million levels deep: namespaces, extern "C" blocks, template headers and
+arguments, lambdas.
 
 Usage: test_extended_cpp_deep.py <cullsrc executable> [levels]
 
@@ -20,6 +21,8 @@ def inputs(levels):
     yield "template_arguments", ("#include <vector>\nint dead() { return 0; }\nstd::vector<"
                                  + "std::vector<" * levels + "int" + ">" * (levels + 1)
                                  + " deep;\nint main() { deep.size(); return 0; }\n")
+    yield "linkage_blocks", ('extern "C" { ' * levels + "int dead() { return 0; }\n"
+                             + "} " * levels + "\nint main() { return 0; }\n")
     yield "lambdas", ("int dead() { return 0; }\nint main() { auto f = "
                       + "[]() { return " * levels + "0" + "; }" * levels
                       + "; (void)f; return 0; }\n")

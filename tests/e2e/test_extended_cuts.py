@@ -12,10 +12,11 @@ and `clang` on PATH): a cut must never leave a program that no longer compiles.
 Without a C compiler the test fails.
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.dont_write_bytecode = True  # the harness is imported from the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cut_harness  # noqa: E402
 
 FILL = b"\xfe"
 
@@ -81,44 +82,52 @@ CASES = [
         "int main(void) { return 0; }\n",
     ),
     (
-        # A fixed piece before a parameter: every name that begins with it.
+        # A fixed piece before a parameter, invoked where the argument is another macro's
+        # parameter: every name that begins with it.
         "paste_prefix",
         "#define HANDLER(n) on_ ## n\n"
+        "#define ON(n) HANDLER(n)()\n"
         "void on_open(void) { }\n"
         "void on_close(void) { }\n"
         "void other(void) { }\n"
         "int main(void) { return 0; }\n",
-        ["unused function: other from (3,0) to (3,20)"],
+        ["unused function: other from (4,0) to (4,20)"],
         "#define HANDLER(n) on_ ## n\n"
+        "#define ON(n) HANDLER(n)()\n"
         "void on_open(void) { }\n"
         "void on_close(void) { }\n"
         + "@" * 20 + "\n"
         "int main(void) { return 0; }\n",
     ),
     (
-        # A fixed piece after a parameter: every name that ends with it.
+        # A fixed piece after a parameter, the same way: every name that ends with it.
         "paste_suffix",
         "#define CALLBACK(n) n ## _cb\n"
+        "#define RUN(n) CALLBACK(n)()\n"
         "void open_cb(void) { }\n"
         "void close_cb(void) { }\n"
         "void cb_other(void) { }\n"
         "int main(void) { return 0; }\n",
-        ["unused function: cb_other from (3,0) to (3,23)"],
+        ["unused function: cb_other from (4,0) to (4,23)"],
         "#define CALLBACK(n) n ## _cb\n"
+        "#define RUN(n) CALLBACK(n)()\n"
         "void open_cb(void) { }\n"
         "void close_cb(void) { }\n"
         + "@" * 23 + "\n"
         "int main(void) { return 0; }\n",
     ),
     (
-        # Parameters on both sides of a paste: any function or global at all.
+        # Parameters on both sides of a paste, both unknown where it is invoked: any
+        # function or global at all.
         "paste_of_parameters",
         "#define CAT(a, b) a ## b\n"
+        "#define ANY(x, y) CAT(x, y)\n"
         "void one(void) { }\n"
         "int two;\n"
         "int main(void) { return 0; }\n",
         [],
         "#define CAT(a, b) a ## b\n"
+        "#define ANY(x, y) CAT(x, y)\n"
         "void one(void) { }\n"
         "int two;\n"
         "int main(void) { return 0; }\n",
@@ -134,7 +143,7 @@ CASES = [
         "    int BigApple = 1;\n"
         "    int spare = 3;\n"
         "    SHOW();\n"
-        "    return 0;\n"
+        "    return FRUIT(Apple) - 1;\n"
         "}\n",
         ["unused variable: spare from (6,4) to (6,18)"],
         "#include <stdio.h>\n"
@@ -145,7 +154,7 @@ CASES = [
         "    int BigApple = 1;\n"
         "    " + "@" * 14 + "\n"
         "    SHOW();\n"
-        "    return 0;\n"
+        "    return FRUIT(Apple) - 1;\n"
         "}\n",
     ),
     (
@@ -507,74 +516,22 @@ CASES = [
 
 
 COMPILERS = ("cc", "gcc", "clang")
-
-
-def find_compiler():
-    for name in COMPILERS:
-        path = shutil.which(name)
-        if path:
-            return path
-    return None
-
-
-def compiles(compiler, source, directory, name):
-    """None when the source passes the syntax check, else the compiler's message."""
-    path = os.path.join(directory, name)
-    with open(path, "wb") as f:
-        f.write(source)
-    result = subprocess.run(
-        [compiler, "-x", "c", "-fsyntax-only", "-Werror=implicit-function-declaration", path],
-        capture_output=True,
-    )
-    return None if result.returncode == 0 else result.stderr.decode(errors="replace")
+SYNTAX_CHECK = ["-x", "c", "-fsyntax-only", "-Werror=implicit-function-declaration"]
 
 
 def run_case(exe, compiler, case, tmp):
     name, source, report, copy = case
-    failures = []
-    input_path = os.path.join(tmp, name + ".c")
-    output_path = os.path.join(tmp, name + ".out.c")
-    with open(input_path, "wb") as f:
-        f.write(source.encode())
-    result = subprocess.run([exe, "--extended", input_path, output_path], capture_output=True)
-    if result.returncode != 0:
-        return [f"{name}: status {result.returncode}: {result.stdout.decode(errors='replace')}"]
-    lines = [l for l in result.stdout.decode().splitlines() if l.startswith("unused ")]
-    if lines != report:
-        failures.append(f"{name}: report\n  expected {report}\n  actual   {lines}")
-    with open(output_path, "rb") as f:
-        output = f.read()
-    expected = copy.encode().replace(b"@", FILL) + b"\n"
-    if output != expected:
-        failures.append(f"{name}: copy\n  expected {expected!r}\n  actual   {output!r}")
-    error = compiles(compiler, source.encode(), tmp, name + ".orig.c")
-    if error is not None:
-        failures.append(f"{name}: the case itself does not compile:\n{error}")
-    error = compiles(compiler, output.replace(FILL, b" "), tmp, name + ".blank.c")
-    if error is not None:
-        failures.append(f"{name}: the copy with spaces does not compile:\n{error}")
+    failures, output = cut_harness.run_and_compare(exe, ["--extended"], tmp, name, ".c", source,
+                                                   report, copy, FILL)
+    if output is None:
+        return failures
+    for what, text, file in (("the case itself", source.encode(), ".orig.c"),
+                             ("the copy with spaces", output.replace(FILL, b" "), ".blank.c")):
+        error = cut_harness.compile_source([compiler] + SYNTAX_CHECK, text, tmp, name + file)
+        if error is not None:
+            failures.append(f"{name}: {what} does not compile:\n{error}")
     return failures
 
 
-def main():
-    if len(sys.argv) != 2:
-        print("usage: test_extended_cuts.py <cullsrc>", file=sys.stderr)
-        return 2
-    exe = os.path.abspath(sys.argv[1])
-    compiler = find_compiler()
-    if compiler is None:
-        print(f"FAIL no C compiler on PATH (looked for {', '.join(COMPILERS)}): the copies "
-              "cannot be checked; install one with scripts/deps.sh test")
-        return 1
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="cullsrc-cuts-") as tmp:
-        for case in CASES:
-            failures += run_case(exe, compiler, case, tmp)
-    for failure in failures:
-        print("FAIL " + failure)
-    print(f"{len(CASES) - len({f.split(':')[0] for f in failures})}/{len(CASES)} cases pass")
-    return 1 if failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(cut_harness.run_table("test_extended_cuts.py", COMPILERS, CASES, run_case))

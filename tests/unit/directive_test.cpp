@@ -117,26 +117,33 @@ TEST(MacroUses, NamesOfADefineBody) {
     }
 }
 
+// A macro that pastes its parameters builds no name until it is expanded; expanded where its
+// arguments are unknown (its name passed along), it matches every name it could build.
 TEST(MacroUses, PastesWithParametersMatchEveryNameTheyCanBuild) {
     struct Case {
         const char* text;
+        const char* macro;
         std::vector<const char*> built;
         std::vector<const char*> not_built;
     };
     const Case cases[] = {
-        {"define HANDLER(n) on_ ## n", {"on_", "on_open", "on_close"}, {"on", "xon_open", "open"}},
-        {"define CB(n) n ## _cb", {"_cb", "open_cb"}, {"open_cb2", "cb", "_c"}},
+        {"define HANDLER(n) on_ ## n", "HANDLER", {"on_", "on_open", "on_close"},
+         {"on", "xon_open", "open"}},
+        {"define CB(n) n ## _cb", "CB", {"_cb", "open_cb"}, {"open_cb2", "cb", "_c"}},
         // The leading fixed pieces together begin every name built.
-        {"define H2(n) pre ## fix ## n ## _end", {"prefix", "prefixed"}, {"pre", "fix_end"}},
-        {"define NUM(n) n ## 2", {"x2", "2"}, {"x3"}},
-        {"define CAT(a, b) a ## b", {"anything", "x"}, {}},
-        {"define MID(a, b) a ## _mid_ ## b", {"anything"}, {}},
-        {"define VA(...) x ## __VA_ARGS__", {"x", "xyz"}, {"y"}},
+        {"define H2(n) pre ## fix ## n ## _end", "H2", {"prefix", "prefixed"}, {"pre", "fix_end"}},
+        {"define NUM(n) n ## 2", "NUM", {"x2", "2"}, {"x3"}},
+        {"define CAT(a, b) a ## b", "CAT", {"anything", "x"}, {}},
+        {"define MID(a, b) a ## _mid_ ## b", "MID", {"anything"}, {}},
+        {"define VA(...) x ## __VA_ARGS__", "VA", {"x", "xyz"}, {"y"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MacroUses uses;
         uses.read_directive(c.text);
+        EXPECT_FALSE(uses.has_pastes());
+        for (const char* name : c.built) EXPECT_FALSE(uses.pasted(name)) << name;
+        uses.paste_unknown(c.macro);
         EXPECT_TRUE(uses.has_pastes());
         EXPECT_EQ(names_of(uses), "");
         for (const char* name : c.built) EXPECT_TRUE(uses.pasted(name)) << name;
@@ -144,11 +151,26 @@ TEST(MacroUses, PastesWithParametersMatchEveryNameTheyCanBuild) {
     }
 }
 
+// Invoked in another macro's body, a pasting macro builds from the arguments known there, and
+// falls back to what every name it builds shares where an argument is that macro's parameter.
+TEST(MacroUses, PastesInvokedInABodyBuildFromTheirArguments) {
+    MacroUses uses;
+    uses.read_directive("define PASTE(a, b) a ## b");
+    uses.read_directive("define QUIT PASTE(cmd_, quit)()");
+    // The arguments' own names are uses too: keeping more is safe.
+    EXPECT_EQ(names_of(uses), "PASTE() cmd_quit cmd_ quit");
+    EXPECT_FALSE(uses.has_pastes());
+    uses.read_directive("define CMD(x) PASTE(cmd_, x)()");
+    EXPECT_TRUE(uses.pasted("cmd_open"));
+    EXPECT_FALSE(uses.pasted("open"));
+}
+
 TEST(MacroUses, ManyPiecesStayApart) {
     MacroUses uses;
     uses.read_directive("define A(n) ab ## n");
     uses.read_directive("define B(n) abc_x ## n");
     uses.read_directive("define C(n) n ## _z");
+    for (const char* macro : {"A", "B", "C"}) uses.paste_unknown(macro);
     EXPECT_TRUE(uses.pasted("ab"));
     EXPECT_TRUE(uses.pasted("abc_x1"));
     EXPECT_TRUE(uses.pasted("q_z"));

@@ -190,7 +190,7 @@ TEST(GeneratedSubset, ShrunkShortfallsStayMended) {
 // Seeds past the default range whose programs --extended once fell short on, found by a run
 // over 100,000 seeds.
 TEST(GeneratedSubset, SeedsThatOnceFailedStayMended) {
-    for (std::uint32_t seed : {13560u, 47601u, 94250u, 97447u}) {
+    for (std::uint32_t seed : {13560u, 15297u, 34049u, 47601u, 63792u, 94250u, 97447u}) {
         EXPECT_EQ(shortfall(cullsrc::gen::subset_program(seed)), "") << "seed " << seed;
     }
 }

@@ -1,0 +1,5 @@
+int main() {
+    int x = errno;
+    printf("%d", stdout);
+    return x;
+}
