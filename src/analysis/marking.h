@@ -32,6 +32,21 @@ public:
     virtual bool reach(Scope& from, std::string_view name) = 0;
 };
 
+// What a file's marking follows, told by who follows it: a file-scope function (its Scope),
+// a file-scope variable's declarator (its Variable), or the origin the caller set for the
+// call it made (a start, a name another file uses). Whatever was marked before is told again,
+// so that the links of every definition are known, whatever order marked them.
+class MarkingTrace {
+public:
+    virtual ~MarkingTrace() = default;
+    // `from` makes a file-scope function run.
+    virtual void function(const void* from, Scope& function) = 0;
+    // `from` uses a file-scope variable.
+    virtual void variable(const void* from, Variable& variable) = 0;
+    // `from` names something that another file may define.
+    virtual void crossing(const void* from, std::string_view name) = 0;
+};
+
 // Marks the whole tree as a run from main does, in either language: the global scope runs,
 // then main and every function or declaration named in `entries` (those that run or stay
 // without a call) with all they reach, then, in the everyday language, what the global scope
@@ -69,6 +84,12 @@ public:
     void mark_definitions(std::string_view name);
     // True when the file defines a function or declares a global variable of that name.
     bool defines(std::string_view name);
+    // Tells `trace` what the marking follows from now on; the calls above are told as made by
+    // `origin`.
+    void trace(MarkingTrace* trace, const void* origin) {
+        trace_ = trace;
+        caller_ = origin;
+    }
 
 private:
     // A scope's own names and children, the names of one global declarator (once its
@@ -84,6 +105,7 @@ private:
         std::int32_t end;
         std::int32_t calls_from;
         std::int32_t calls_to;
+        const void* origin;  // who follows it, as a trace tells it
     };
 
     Scope* find_function(std::string_view name);
@@ -135,6 +157,9 @@ private:
     // Everyday language: names declared elsewhere, and the warnings printed by kind and name.
     KnownName known_name_;
     std::unordered_set<std::string> warned_;
+    MarkingTrace* trace_ = nullptr;
+    const void* caller_ = nullptr;  // the origin of the calls from outside
+    const void* origin_ = nullptr;  // the origin of what is followed now
 };
 
 }  // namespace cullsrc

@@ -105,6 +105,11 @@ constexpr OptionRow option_table[] = {
          line.options.library = true;
          return true;
      }},
+    {"--low-memory", "", "read each file twice, keeping only a summary of it in between",
+     [](CommandLine& line, std::string_view) {
+         line.low_memory = true;
+         return true;
+     }},
 };
 
 // Under a format other than text every operand is an input: decided before reading, from
@@ -177,6 +182,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 line.error = "cullsrc: invalid value '" + std::string(argv[i]) + "' for '-j'";
             }
             if (!given && line.error.empty()) line.error = "cullsrc: option '-j' needs a value";
+        } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "-j" &&
+                   word.find_first_not_of("0123456789", 2) == std::string_view::npos) {
+            // -jN, as make takes it.
+            if (!parse_jobs(word.substr(2), line) && line.error.empty()) {
+                line.error = "cullsrc: invalid value '" + std::string(word.substr(2)) + "' for '-j'";
+            }
         } else if (!options_ended && word == "-o") {
             if (i + 1 == argc || std::string_view(argv[i + 1]).empty()) {
                 if (line.error.empty()) line.error = "cullsrc: option '-o' needs a value";

@@ -25,6 +25,9 @@ struct CommandLine {
     std::string out_dir;           // --out-dir=DIR: the copies of every input
     std::string compile_commands;  // --compile-commands=FILE: more inputs
     unsigned jobs = 0;             // -j N: files read at once; 0 for one per core
+    // --low-memory: each file's tree and text are dropped once summarised, and the file is
+    // read again to be reported and cut (the default for large programs).
+    bool low_memory = false;
     // Operands after the second under the default text report, which reads one input.
     std::vector<std::string> ignored;
     // Empty when the command line was understood; otherwise the one line to print before

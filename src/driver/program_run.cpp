@@ -11,8 +11,10 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/file_summary.h"
 #include "analysis/marking.h"
 #include "analysis/unused.h"
 #include "driver/pipeline.h"
@@ -75,6 +78,26 @@ std::string identity(const std::string& path) {
     return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
 }
 
+// What the `#include "NAME"` lines of a file name, read from its directive lines.
+std::vector<std::string> included_names(Parser& parser) {
+    std::vector<std::string> names;
+    const StringList& lines = parser.line_buffer().lines();
+    for (const LineBuffer::LineSpan& span : parser.line_buffer().directive_lines()) {
+        if (span.first < 0 || span.first >= lines.size()) continue;
+        std::string_view text = const_cast<StringList&>(lines).at(span.first)->view();
+        std::size_t at = text.find_first_not_of(" \t");
+        if (at == std::string_view::npos || text[at] != '#') continue;
+        at = text.find_first_not_of(" \t", at + 1);
+        if (at == std::string_view::npos || text.substr(at, 7) != "include") continue;
+        std::size_t open = text.find_first_not_of(" \t", at + 7);
+        if (open == std::string_view::npos || text[open] != '"') continue;
+        std::size_t close = text.find('"', open + 1);
+        if (close == std::string_view::npos) continue;
+        names.emplace_back(text.substr(open + 1, close - open - 1));
+    }
+    return names;
+}
+
 // One file of the program: an operand, or a header that an operand includes.
 struct Unit {
     std::string path;          // as given, or as found under a directory or by #include
@@ -86,12 +109,18 @@ struct Unit {
     std::unique_ptr<Scope> global;
     std::unique_ptr<Marking> marking;
     std::unique_ptr<OtherFiles> others;
+    std::vector<std::string> include_names;  // what its #include "NAME" lines name
     std::vector<std::size_t> includes;
     std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
     bool parsed = false;
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
+    // A low-memory run: the file as summarised, the definitions that other files' live code
+    // uses (indexes into the summary's), and why its copy could not be written.
+    std::optional<FileSummary> summary;
+    std::vector<std::uint32_t> arriving;
+    std::optional<Failure> copy_failure;
 };
 
 // Copies written to temporary files beside their places and renamed there once all are
@@ -121,7 +150,10 @@ public:
         std::string name = (directory / ".cullsrc-XXXXXX").string();
         int descriptor = ::mkstemp(name.data());
         if (descriptor < 0) return file_failure("cannot open output file", target, errno);
-        pending_.push_back(Pending{name, target});
+        {
+            std::lock_guard<std::mutex> hold(pending_lock_);
+            pending_.push_back(Pending{name, target});
+        }
         struct stat input {};
         mode_t mode = 0644;
         if (::stat(unit.path.c_str(), &input) == 0) mode = input.st_mode & 0777;
@@ -173,6 +205,7 @@ private:
         std::string temporary;
         std::string target;
     };
+    std::mutex pending_lock_;  // copies are written by workers in a low-memory run
     std::vector<Pending> pending_;
 };
 
@@ -257,6 +290,8 @@ public:
 
     int run();
     bool reach(std::size_t from, Scope& scope, std::string_view name);
+    // Whether another file defines `name` for file `from`, from the summaries.
+    bool defined_elsewhere(std::size_t from, std::string_view name) const;
 
 private:
     struct Definition {
@@ -272,11 +307,26 @@ private:
     std::optional<std::string> place_copies();
     void parse(std::size_t index);
     void parse_wave(std::size_t first, std::size_t end);
+    void in_parallel(std::size_t first, std::size_t end,
+                     const std::function<void(std::size_t)>& work);
     bool extended_reads(const Failure& failure, const ReportSink& report,
                         const std::string& path) const;
     void link();
     void mark();
-    void mark_starts(Unit& unit, std::size_t index);
+    void mark_starts(Marking& marking, Scope& global, Parser& parser) const;
+    bool has_start() const;
+    void link_includes();
+    // A low-memory run (a large program, or --low-memory): each file is summarised and
+    // dropped as it is read, the program is marked over the summaries, and each file is
+    // read again to be reported and cut.
+    void summarise_file(std::size_t index);
+    void link_summaries();
+    void mark_summaries();
+    void cut_file(std::size_t index, PendingCopies& copies);
+    bool links(std::size_t from, std::size_t to, bool internal) const;
+    std::uintmax_t operand_bytes() const;
+    bool analyse_whole(PendingCopies& copies, std::int64_t& unused);
+    bool analyse_summaries(PendingCopies& copies, std::int64_t& unused);
     void refuse(const std::string& message);
     std::unique_ptr<ReportSink> make_report(const std::string& path);
     std::vector<std::string> identities() const {
@@ -311,6 +361,13 @@ private:
     };
     bool why_;
     bool html_page_ = false;
+    bool low_memory_ = false;
+    struct SummaryDefinition {
+        std::size_t unit;
+        std::uint32_t index;  // in the unit's summary's definitions
+        bool internal;
+    };
+    std::unordered_map<std::string_view, std::vector<SummaryDefinition>> summary_definitions_;
     std::vector<Crossing> crossings_;
     // The calls of the whole program: each file's own, and those that crossed files.
     struct Graph {
@@ -419,24 +476,12 @@ std::optional<std::string> Program::gather() {
     return std::nullopt;
 }
 
-// `#include "NAME"` lines, read from the directive lines: NAME relative to the including
-// file, then to each input directory. A header that is found is one more file of the program.
+// A header that an #include names is found relative to the including file, then to each
+// input directory; one that is found is one more file of the program.
 void Program::find_includes(std::size_t index) {
     Unit& unit = *units_[index];
-    const StringList& lines = unit.parser->line_buffer().lines();
     fs::path here = fs::path(unit.path).parent_path();
-    for (const LineBuffer::LineSpan& span : unit.parser->line_buffer().directive_lines()) {
-        if (span.first < 0 || span.first >= lines.size()) continue;
-        std::string_view text = const_cast<StringList&>(lines).at(span.first)->view();
-        std::size_t at = text.find_first_not_of(" \t");
-        if (at == std::string_view::npos || text[at] != '#') continue;
-        at = text.find_first_not_of(" \t", at + 1);
-        if (at == std::string_view::npos || text.substr(at, 7) != "include") continue;
-        std::size_t open = text.find_first_not_of(" \t", at + 7);
-        if (open == std::string_view::npos || text[open] != '"') continue;
-        std::size_t close = text.find('"', open + 1);
-        if (close == std::string_view::npos) continue;
-        std::string name(text.substr(open + 1, close - open - 1));
+    for (const std::string& name : unit.include_names) {
         std::vector<fs::path> candidates{here / name};
         for (const std::string& directory : input_directories_) {
             candidates.push_back(fs::path(directory) / name);
@@ -445,7 +490,7 @@ void Program::find_includes(std::size_t index) {
             std::error_code error;
             if (fs::is_regular_file(candidate, error)) {
                 std::size_t header = add_unit(candidate.lexically_normal().string(), {});
-                unit.includes.push_back(header);
+                units_[index]->includes.push_back(header);
                 break;
             }
         }
@@ -527,6 +572,7 @@ void Program::parse(std::size_t index) {
         limits.line_splices = operand_units_ > 1;
         unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
                                 line_.options.language);
+        unit.include_names = included_names(*unit.parser);
         unit.parsed = true;
     } catch (const Failure& failure) {
         if (unit.parser && failure.line >= 0) {
@@ -549,36 +595,42 @@ void Program::parse(std::size_t index) {
 // worked on and freed on this one: the workers take every block from the heap.
 void Program::parse_wave(std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) units_[i]->report = make_report(units_[i]->path);
+    in_parallel(first, end, [this](std::size_t i) {
+        if (low_memory_) {
+            summarise_file(i);
+        } else {
+            parse(i);
+        }
+    });
+}
+
+// Runs `work` on files [first, end) with a pool of workers. A region serves one thread: a
+// worker's blocks come from the heap unless the work makes a region of its own.
+void Program::in_parallel(std::size_t first, std::size_t end,
+                          const std::function<void(std::size_t)>& work) {
     std::size_t workers = std::min<std::size_t>(jobs_, end - first);
     if (workers <= 1) {
-        for (std::size_t i = first; i < end; ++i) parse(i);
+        for (std::size_t i = first; i < end; ++i) work(i);
         return;
     }
     std::atomic<std::size_t> next{first};
     std::vector<std::thread> pool;
     for (std::size_t w = 0; w < workers; ++w) {
-        pool.emplace_back([this, &next, end] {
+        pool.emplace_back([&work, &next, end] {
             Region unused;
             RegionInUse heap_only(unused, false);
             with_stack_room([&] {
-                for (std::size_t i = next++; i < end; i = next++) parse(i);
+                for (std::size_t i = next++; i < end; i = next++) work(i);
             });
         });
     }
     for (std::thread& worker : pool) worker.join();
 }
 
-// Every file's definitions by name, and what each file includes, directly or not.
-void Program::link() {
+// What each file includes, directly or not.
+void Program::link_includes() {
     for (std::size_t i = 0; i < units_.size(); ++i) {
         Unit& unit = *units_[i];
-        unit.global->children.for_each([&](Scope* function) {
-            if (function->name.length() == 0) return;
-            definitions_[function->name.view()].push_back(Definition{i, function->internal});
-        });
-        unit.global->variables.for_each([&](Variable* variable) {
-            definitions_[variable->name.view()].push_back(Definition{i, variable->internal});
-        });
         std::vector<std::size_t> walk = unit.includes;
         while (!walk.empty()) {
             std::size_t next = walk.back();
@@ -589,6 +641,28 @@ void Program::link() {
     }
 }
 
+// Every file's definitions by name.
+void Program::link() {
+    link_includes();
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit& unit = *units_[i];
+        unit.global->children.for_each([&](Scope* function) {
+            if (function->name.length() == 0) return;
+            definitions_[function->name.view()].push_back(Definition{i, function->internal});
+        });
+        unit.global->variables.for_each([&](Variable* variable) {
+            definitions_[variable->name.view()].push_back(Definition{i, variable->internal});
+        });
+    }
+}
+
+// Whether a name that file `from` hands over binds a definition of file `to`: an external
+// one always, a static one only between a file and the headers it includes.
+bool Program::links(std::size_t from, std::size_t to, bool internal) const {
+    if (from == to) return false;
+    return !internal || units_[from]->reaches.count(to) != 0 || units_[to]->reaches.count(from) != 0;
+}
+
 // A name that file `from` leaves unbound, or binds to something external, binds every
 // external definition of it in the other files, and the static ones of the files that
 // `from` includes or that include it (a header's static inline function).
@@ -597,11 +671,7 @@ bool Program::reach(std::size_t from, Scope& scope, std::string_view name) {
     if (found == definitions_.end()) return false;
     bool any = false;
     for (const Definition& definition : found->second) {
-        if (definition.unit == from) continue;
-        if (definition.internal && units_[from]->reaches.count(definition.unit) == 0 &&
-            units_[definition.unit]->reaches.count(from) == 0) {
-            continue;
-        }
+        if (!links(from, definition.unit, definition.internal)) continue;
         any = true;
         if (why_ || html_page_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
         std::string key = std::to_string(definition.unit) + ":" + std::string(name);
@@ -618,6 +688,19 @@ bool keep_comment(const StringList& lines, Position start) {
            text.find("// cullsrc: keep") != std::string_view::npos;
 }
 
+// Inputs this large are read in low memory: their trees would take several times their size.
+constexpr std::uintmax_t large_program = std::uintmax_t{32} << 20;
+
+std::uintmax_t Program::operand_bytes() const {
+    std::uintmax_t total = 0;
+    for (std::size_t i = 0; i < operand_units_; ++i) {
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(units_[i]->path, error);
+        if (!error) total += size;
+    }
+    return total;
+}
+
 // A function main starts the run; a variable of that name does not, as in one file.
 bool defines_main(const Scope& global) {
     bool found = false;
@@ -626,26 +709,41 @@ bool defines_main(const Scope& global) {
     return found;
 }
 
-void Program::mark_starts(Unit& unit, std::size_t index) {
-    (void)index;
-    Marking& marking = *unit.marking;
-    if (defines_main(*unit.global)) marking.resolve_function(*unit.global, String("main"));
+// The calls that start one file's run: its main, the roots, its entries, and with --library
+// or a keep comment its definitions.
+void Program::mark_starts(Marking& marking, Scope& global, Parser& parser) const {
+    if (defines_main(global)) marking.resolve_function(global, String("main"));
     for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
-    for (const String& name : unit.parser->entry_names()) marking.mark_entry(name.view());
-    const StringList& lines = unit.parser->line_buffer().lines();
+    for (const String& name : parser.entry_names()) marking.mark_entry(name.view());
+    const StringList& lines = parser.line_buffer().lines();
     std::vector<std::string_view> starts;
-    unit.global->children.for_each([&](Scope* function) {
+    global.children.for_each([&](Scope* function) {
         if (function->name.length() == 0) return;
         if ((line_.options.library && !function->internal) || keep_comment(lines, function->start)) {
             starts.push_back(function->name.view());
         }
     });
-    unit.global->variables.for_each([&](Variable* variable) {
+    global.variables.for_each([&](Variable* variable) {
         if ((line_.options.library && !variable->internal) || keep_comment(lines, variable->start)) {
             starts.push_back(variable->name.view());
         }
     });
     for (std::string_view name : starts) marking.mark_definitions(name);
+}
+
+// Without any main nor any other start named, the first file says so, as one file does.
+bool Program::has_start() const {
+    if (line_.options.library || !line_.options.roots.empty()) return true;
+    for (const auto& unit : units_) {
+        if (unit->summary ? unit->summary->defines_main : defines_main(*unit->global)) return true;
+    }
+    return false;
+}
+
+// As in one file: only everyday C knows type names, enumerators and the C library's objects.
+KnownName known_names(Language language, Parser& parser) {
+    if (language != Language::everyday) return {};
+    return [&parser](std::string_view name) { return parser.is_known_name(name); };
 }
 
 void Program::mark() {
@@ -654,32 +752,219 @@ void Program::mark() {
         Unit& unit = *units_[i];
         unit.global->executed = true;
         if (several) unit.others = std::make_unique<FileLinks>(*this, i);
-        // As in one file: only everyday C knows type names, enumerators and the C library's
-        // objects.
-        KnownName known_name;
-        if (line_.options.language == Language::everyday) {
-            known_name = [parser = unit.parser.get()](std::string_view name) {
-                return parser->is_known_name(name);
-            };
-        }
-        unit.marking = std::make_unique<Marking>(*unit.global, *unit.report,
-                                                 line_.options.language, unit.parser->macro_uses(),
-                                                 std::move(known_name), unit.others.get());
+        unit.marking = std::make_unique<Marking>(
+            *unit.global, *unit.report, line_.options.language, unit.parser->macro_uses(),
+            known_names(line_.options.language, *unit.parser), unit.others.get());
     }
-    bool has_main = false;
-    for (const auto& unit : units_) has_main = has_main || defines_main(*unit->global);
-    // Without any main nor any other start named, the first file says so, as one file does.
-    if (!has_main && !line_.options.library && line_.options.roots.empty()) {
+    if (!has_start()) {
         String main_name("main");
         units_.front()->marking->resolve_function(*units_.front()->global, main_name);
     }
-    for (std::size_t i = 0; i < units_.size(); ++i) mark_starts(*units_[i], i);
+    for (const auto& unit : units_) mark_starts(*unit->marking, *unit->global, *unit->parser);
     for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
     while (!pending_.empty()) {
         auto [index, name] = pending_.front();
         pending_.pop_front();
         units_[index]->marking->mark_definitions(name);
     }
+}
+
+// Reads one file and keeps only its summary: its text, lines and tree go with the file's
+// own region before the next file is read.
+void Program::summarise_file(std::size_t index) {
+    Unit& unit = *units_[index];
+    Region region;
+    RegionInUse in_use(region);
+    parse(index);
+    if (unit.parsed) {
+        try {
+            Parser& parser = *unit.parser;
+            unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
+                                     [&](Marking& marking) {
+                                         mark_starts(marking, *unit.global, parser);
+                                     });
+        } catch (const std::bad_alloc&) {
+            unit.parsed = false;
+            unit.failure = plain_failure("out of memory");
+        }
+    }
+    unit.failure_has_lines = false;
+    unit.global.reset();
+    unit.parser.reset();
+}
+
+// Every file's definitions by name, from the summaries.
+void Program::link_summaries() {
+    link_includes();
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const FileSummary& summary = *units_[i]->summary;
+        for (std::uint32_t d = 0; d < summary.definitions.size(); ++d) {
+            const FileSummary::Definition& definition = summary.definitions[d];
+            summary_definitions_[summary.names[definition.name]].push_back(
+                SummaryDefinition{i, d, definition.internal});
+        }
+    }
+}
+
+bool Program::defined_elsewhere(std::size_t from, std::string_view name) const {
+    auto found = summary_definitions_.find(name);
+    if (found == summary_definitions_.end()) return false;
+    for (const SummaryDefinition& definition : found->second) {
+        if (links(from, definition.unit, definition.internal)) return true;
+    }
+    return false;
+}
+
+// The program's run over the summaries: from every file's starts, each node's links in its
+// file and the names it hands to other files. What reaches each file from the others is
+// kept for its second reading, in the order found.
+void Program::mark_summaries() {
+    std::vector<std::vector<char>> live(units_.size());
+    std::vector<std::vector<char>> arrived(units_.size());
+    std::vector<std::pair<std::size_t, std::uint32_t>> work;
+    auto run = [&](std::size_t unit, std::uint32_t node) {
+        if (live[unit][node] != 0) return;
+        live[unit][node] = 1;
+        work.emplace_back(unit, node);
+    };
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        live[i].assign(units_[i]->summary->next.size(), 0);
+        arrived[i].assign(units_[i]->summary->definitions.size(), 0);
+        run(i, FileSummary::start);
+    }
+    while (!work.empty()) {
+        auto [unit, node] = work.back();
+        work.pop_back();
+        const FileSummary& summary = *units_[unit]->summary;
+        for (std::uint32_t next : summary.next[node]) run(unit, next);
+        for (std::uint32_t name : summary.crossings[node]) {
+            auto found = summary_definitions_.find(summary.names[name]);
+            if (found == summary_definitions_.end()) continue;
+            for (const SummaryDefinition& definition : found->second) {
+                if (!links(unit, definition.unit, definition.internal) ||
+                    arrived[definition.unit][definition.index] != 0) {
+                    continue;
+                }
+                arrived[definition.unit][definition.index] = 1;
+                units_[definition.unit]->arriving.push_back(definition.index);
+                run(definition.unit,
+                    units_[definition.unit]->summary->definitions[definition.index].node);
+            }
+        }
+    }
+}
+
+// How a file's second reading sees the others: their definitions, from the summaries.
+class SummaryLinks : public OtherFiles {
+public:
+    SummaryLinks(const Program& program, std::size_t unit) : program_(program), unit_(unit) {}
+    bool reach(Scope&, std::string_view name) override;
+
+private:
+    const Program& program_;
+    std::size_t unit_;
+};
+
+// Reads one file again, marks it from its starts and what the other files use of it, reports
+// it and writes its copy; then drops it.
+void Program::cut_file(std::size_t index, PendingCopies& copies) {
+    Unit& unit = *units_[index];
+    Region region;
+    RegionInUse in_use(region);
+    unit.parsed = false;
+    parse(index);
+    if (unit.parsed) {
+        try {
+            Parser& parser = *unit.parser;
+            Scope& global = *unit.global;
+            global.executed = true;
+            std::unique_ptr<OtherFiles> others;
+            if (units_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
+            Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
+                            known_names(line_.options.language, parser), others.get());
+            if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
+            mark_starts(marking, global, parser);
+            marking.mark_file_scope_uses();
+            const FileSummary& summary = *unit.summary;
+            for (std::uint32_t d : unit.arriving) {
+                marking.mark_definitions(summary.names[summary.definitions[d].name]);
+            }
+            StringList& lines = parser.line_buffer().lines();
+            unit.report->source_bytes(source_bytes(parser.line_buffer()));
+            unit.report->analysed(global, lines);
+            unit.unused = report_unused(global, lines, *unit.report, line_.options.fill,
+                                        cut_rules(parser));
+            std::string target;
+            if (!line_.output_file.empty() && index == 0) target = line_.output_file;
+            if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit.copy_name).string();
+            if (!target.empty() && identity(target) == identity(unit.path)) {
+                unit.copy_failure =
+                    plain_failure("input and output are the same file: '" + target + "'");
+            } else if (!target.empty()) {
+                unit.copy_failure = copies.write(unit, target);
+            }
+        } catch (const std::bad_alloc&) {
+            unit.copy_failure = plain_failure("out of memory");
+        }
+    }
+    unit.failure_has_lines = false;
+    unit.global.reset();
+    unit.parser.reset();
+}
+
+bool SummaryLinks::reach(Scope&, std::string_view name) {
+    return program_.defined_elsewhere(unit_, name);
+}
+
+// The whole program in memory: marked at once, then reported and copied file by file.
+bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
+    link();
+    mark();
+    if (why_) explain_why();
+    for (auto& unit : units_) {
+        StringList& lines = unit->parser->line_buffer().lines();
+        unit->report->source_bytes(source_bytes(unit->parser->line_buffer()));
+        unit->report->analysed(*unit->global, lines);
+        unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
+                                     cut_rules(*unit->parser));
+        unused += unit->unused;
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit* unit = units_[i].get();
+        std::string target;
+        if (!line_.output_file.empty() && i == 0) target = line_.output_file;
+        if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit->copy_name).string();
+        if (target.empty()) continue;
+        if (identity(target) == identity(unit->path)) {
+            unit->report->failed(
+                plain_failure("input and output are the same file: '" + target + "'"), nullptr);
+            return false;
+        }
+        if (auto problem = copies.write(*unit, target)) {
+            unit->report->failed(*problem, nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The program from its files' summaries, then each file read again by the workers.
+bool Program::analyse_summaries(PendingCopies& copies, std::int64_t& unused) {
+    link_summaries();
+    mark_summaries();
+    in_parallel(0, units_.size(), [&](std::size_t i) { cut_file(i, copies); });
+    for (auto& unit : units_) {
+        if (unit->failure && !unit->parsed) {
+            unit->report->failed(*unit->failure, nullptr);
+            return false;
+        }
+        if (unit->copy_failure) {
+            unit->report->failed(*unit->copy_failure, nullptr);
+            return false;
+        }
+        unused += unit->unused;
+    }
+    return true;
 }
 
 int Program::run() {
@@ -692,6 +977,7 @@ int Program::run() {
         refuse(*problem);
         return 1;
     }
+    low_memory_ = !why_ && !html_page_ && (line_.low_memory || operand_bytes() >= large_program);
     bool failed = false;
     bool analysed = false;
     std::int64_t unused = 0;
@@ -728,36 +1014,9 @@ int Program::run() {
                 return;
             }
         }
-        link();
-        mark();
         analysed = true;
-        if (why_) explain_why();
-        for (auto& unit : units_) {
-            StringList& lines = unit->parser->line_buffer().lines();
-            unit->report->source_bytes(source_bytes(unit->parser->line_buffer()));
-            unit->report->analysed(*unit->global, lines);
-            unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
-                                         cut_rules(*unit->parser));
-            unused += unit->unused;
-        }
-        for (std::size_t i = 0; i < units_.size(); ++i) {
-            Unit* unit = units_[i].get();
-            std::string target;
-            if (!line_.output_file.empty() && i == 0) target = line_.output_file;
-            if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit->copy_name).string();
-            if (target.empty()) continue;
-            if (identity(target) == identity(unit->path)) {
-                unit->report->failed(
-                    plain_failure("input and output are the same file: '" + target + "'"), nullptr);
-                failed = true;
-                return;
-            }
-            if (auto problem = copies.write(*unit, target)) {
-                unit->report->failed(*problem, nullptr);
-                failed = true;
-                return;
-            }
-        }
+        failed = !(low_memory_ ? analyse_summaries(copies, unused) : analyse_whole(copies, unused));
+        if (failed) return;
         if (auto problem = copies.commit()) {
             units_.front()->report->failed(*problem, nullptr);
             failed = true;

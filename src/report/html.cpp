@@ -811,7 +811,11 @@ void write_program_page(std::span<const Page> pages, std::span<const TreeNode> t
         lines.emplace_back(pages[i].lines);
         shades.push_back(shades_of(pages[i].findings, lines.back()));
         summaries.push_back(summarize(shades.back(), lines.back(), pages[i].source_bytes));
-        prefixes.push_back("f" + std::to_string(i + 1) + "-");
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "f" + std::to_string(...).
+        std::string prefix = "f";
+        prefix += std::to_string(i + 1);
+        prefix += '-';
+        prefixes.push_back(std::move(prefix));
         total.functions += summaries.back().functions;
         total.variables += summaries.back().variables;
         total.bytes += summaries.back().bytes;

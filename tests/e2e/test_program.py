@@ -62,6 +62,17 @@ ROOT = {
     "b.c": b"int on_event(int x) { return helper2(x); }\nstatic int helper2(int x) { return x; }\n"
            b"int unrelated(void) { return 0; }\n",
 }
+DEAD_CHAIN = {
+    "a.c": b"int f(void);\nint main(void) { return f(); }\n",
+    "b.c": b"int z(void);\nint f(void) { return 0; }\nint spare(void) { return z(); }\n",
+    "c.c": b"int z(void) { return 1; }\n",
+}
+HOOKS = {
+    "a.c": b"extern int (*hook)(void);\nint main(void) { return hook(); }\n",
+    "b.c": b"int target(void);\nint other(void);\nint (*hook)(void) = target;\n"
+           b"int (*idle)(void) = other;\n",
+    "c.c": b"int target(void) { return 0; }\nint other(void) { return 1; }\n",
+}
 WHY = {
     "cat.c": b"int estrtonum(void);\nint main(void) { return estrtonum(); }\n",
     "lib/strtonum.c": b"int estrtonum(void) { return 0; }\n",
@@ -103,6 +114,11 @@ ROWS = [
      {"out/h.h": ([b"int sq(int x)"], [b"cube"]), "out/a.c": ([b"sq(2)"], [])}),
     ("a global defined in one file and used in another", GLOBALS, GCC + ["a.c", "b.c"],
      unused("b.c", 2, "spare", "variable"), 0, {}),
+    ("what only dead code names in another file is dead", DEAD_CHAIN,
+     GCC + ["a.c", "b.c", "c.c"], unused("b.c", 3, "spare") + unused("c.c", 1, "z"), 0, {}),
+    ("a global's initializer keeps a function of another file once the global is used", HOOKS,
+     GCC + ["a.c", "b.c", "c.c"],
+     unused("b.c", 4, "idle", "variable") + unused("c.c", 2, "other"), 0, {}),
     ("every main is a start", MAINS, GCC + ["app.c", "test.c", "lib.c"],
      unused("lib.c", 3, "never"), 0, {}),
     ("a directory operand", MAINS, GCC + ["."], unused("./lib.c", 3, "never"), 0, {}),
@@ -138,6 +154,8 @@ ROWS = [
      {"x.c": b"int f( {\n", "y.c": b"int main(void) { return 0; }\n", "z.c": b"int g( {\n"},
      GCC + ["-j", "3", "x.c", "y.c", "z.c"],
      "x.c:1:9: error: unexpected end of input\nz.c:1:9: error: unexpected end of input\n", 1, {}),
+    ("-j2, as make takes it", MAINS, GCC + ["-j2", "app.c", "test.c", "lib.c"],
+     unused("lib.c", 3, "never"), 0, {}),
     ("-j needs a number of workers", CHAIN, GCC + ["-j", "0", "a.c"], "", 1, {},
      "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc input.cpp output.cpp\n"),
 
@@ -220,6 +238,11 @@ def run_row(exe, row):
     return problems
 
 
+def low_memory(row):
+    """The row with --low-memory added to its arguments."""
+    return (row[0], row[1], ["--low-memory", *row[2]], *row[3:])
+
+
 def _with_dirs(layout):
     """The layout with every parent directory created before its files."""
     result = {}
@@ -292,6 +315,11 @@ def main():
         return 2
     exe = os.path.abspath(sys.argv[1])
     checks = [(row[0], lambda row=row: run_row(exe, row)) for row in ROWS]
+    # A low-memory run (files summarised, then read again) tells and writes the same; --why
+    # and the HTML page hold the whole program anyway.
+    checks += [(row[0] + " (--low-memory)", lambda row=row: run_row(exe, low_memory(row)))
+               for row in ROWS if not any(a == "--report=html" or a.startswith("--why")
+                                          for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
     return harness.report(checks)
