@@ -140,6 +140,10 @@ inline void check_program(std::string_view source, bool extended) {
     ProgramRun program =
         run_over(with({"--report=gcc", "--out-dir=" + files.place("out")}), files.paths());
     if (program.status != 0 && program.status != 1) __builtin_trap();
+    // Marked over the files' summaries, each file read twice, a run tells and cuts the same.
+    ProgramRun low = run_over(
+        with({"--report=gcc", "--low-memory", "--out-dir=" + files.place("low")}), files.paths());
+    if (low.status != program.status || low.console != program.console) __builtin_trap();
     for (std::string_view format : {"sarif", "html"}) {
         if (run_over(with({"--report=" + std::string(format)}), files.paths()).status !=
             program.status) {
@@ -151,8 +155,10 @@ inline void check_program(std::string_view source, bool extended) {
     }
     if (program.status != 0) return;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string copy = read_file(files.place("out/f" + std::to_string(i) + ".c"));
+        std::string name = "f" + std::to_string(i) + ".c";
+        std::string copy = read_file(files.place("out/" + name));
         if (!keeps_every_line(pieces[i], copy)) __builtin_trap();
+        if (read_file(files.place("low/" + name)) != copy) __builtin_trap();
     }
 
     // Alone, each file notes the names that its live code uses and it does not declare; with
