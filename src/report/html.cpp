@@ -531,7 +531,9 @@ void write_unresolved(Html& html, std::span<const UnresolvedName> names,
     html.raw("<details class=warnings><summary>")
         .number(static_cast<std::int64_t>(names.size()))
         .raw(names.size() == 1 ? " name" : " names")
-        .raw(" that match no declaration</summary>\n<ul class=unresolved id=unresolved>\n");
+        .raw(" that match no declaration</summary>\n<ul class=unresolved id=")
+        .raw(prefix)
+        .raw("unresolved>\n");
     for (const UnresolvedName& name : names) {
         html.raw("<li>");
         if (name.first.is_set()) {
