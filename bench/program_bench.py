@@ -3,9 +3,10 @@
 at -j1 and -j2, and each file alone, one run after the other; peak resident memory of the
 whole-tree runs. Prints one Markdown table row per measurement.
 
-Usage: program_bench.py CULLSRC TREE [--alone N]
+Usage: program_bench.py CULLSRC TREE [--alone N] [--repeat N]
 
---alone N times the one-file runs on every N-th file only and scales the sum up (0: none).
+--alone N times the one-file runs on every N-th file only (0: none); each whole-tree time
+is the best of --repeat runs (default 3).
 """
 import argparse
 import os
@@ -46,18 +47,22 @@ def main():
     parser.add_argument("cullsrc")
     parser.add_argument("tree")
     parser.add_argument("--alone", type=int, default=1)
+    parser.add_argument("--repeat", type=int, default=3)
     args = parser.parse_args()
     files, size = tree_bytes(args.tree)
     mb = size / 1e6
     print(f"tree: {len(files)} files, {size:,} bytes, load average {os.getloadavg()[0]:.1f}")
     print("| run | wall time | per MB | peak RSS |")
     print("|---|---:|---:|---:|")
+    best = {}
     for jobs in (1, 2):
         run = [args.cullsrc, "--extended", "--report=gcc", "-j", str(jobs), args.tree]
-        seconds = timed(run)
+        # The best of --repeat runs: the least disturbed by other work on the machine.
+        best[jobs] = min(timed(run) for _ in range(args.repeat))
         rss = peak_rss_mb(run)
-        print(f"| whole tree, -j {jobs} | {seconds:.2f} s | {seconds / mb * 1000:.1f} ms "
+        print(f"| whole tree, -j {jobs} | {best[jobs]:.2f} s | {best[jobs] / mb * 1000:.1f} ms "
               f"| {rss:.0f} MB ({rss / mb * 100:.0f} % of the tree) |")
+    print(f"| -j 1 / -j 2 | {best[1] / best[2]:.2f} | | |")
     if args.alone > 0:
         chosen = [f for f in files if f.endswith(".c")][::args.alone]
         start = time.monotonic()
