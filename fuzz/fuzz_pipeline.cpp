@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/cull.h"
+#include "program_split.h"
 #include "properties.h"
 
 namespace {
@@ -92,6 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !(output[i] == cullsrc::FILL_BYTE && spaced_output[i] == ' ')) {
             __builtin_trap();
         }
+    }
+    // With form feeds, the pieces between them are the files of one program.
+    if (source.find('\f') != std::string_view::npos) {
+        cullsrc::fuzz::check_program(source, language == cullsrc::Language::everyday);
     }
     return 0;
 }

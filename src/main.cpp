@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/command_line.h"
+#include "driver/program_run.h"
 #include "driver/run.h"
 #include "lsp/stdio.h"
 #include "support/text_sink.h"
@@ -46,7 +47,17 @@ int main(int argc, char** argv) {
         status = cullsrc::lsp::serve(0, 1);
     } else if (line.request == cullsrc::Request::version) {
         console.write("cullsrc " + std::string(cullsrc::version) + "\n");
+    } else if (line.inputs_only) {
+        status = cullsrc::run_program(line, console, errors);
     } else {
+        if (!line.ignored.empty()) {
+            // Standard output stays as it always was; the note goes beside it.
+            std::string note = "cullsrc: note: the text report reads one input and writes its "
+                               "copy to the second operand; ignored:";
+            for (const std::string& word : line.ignored) note += " '" + word + "'";
+            note += " (use --report=gcc, sarif or html with --out-dir for several inputs)\n";
+            errors.write(note);
+        }
         const char* output = line.operands.size() > 1 ? line.operands[1].c_str() : nullptr;
         status = cullsrc::run(line.operands[0].c_str(), output, console, errors, line.options);
     }

@@ -18,6 +18,16 @@ public:
     void reached(Scope& from, Scope& function) { calls_.push_back({&from, &function}); }
     void named(Scope& from, Variable& variable) { names_.push_back({&from, &variable}); }
 
+    // Every call and every name of a variable, as told, for a walk over several files.
+    template <class Visit>
+    void for_each_call(Visit visit) const {
+        for (const Call& call : calls_) visit(*call.from, *call.function);
+    }
+    template <class Visit>
+    void for_each_name(Visit visit) const {
+        for (const Name& name : names_) visit(*name.from, *name.variable);
+    }
+
     // Turns the record into shortest chains: a breadth-first walk from main (the first
     // function of that name, as a call binds it) over the calls between functions. Linear
     // in the record.

@@ -34,13 +34,14 @@ void mark_from_main(Scope& global, ReportSink& report, Language language,
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
 Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, Language language,
-                 const MacroUses* macros, KnownName known_name)
+                 const MacroUses* macros, KnownName known_name, OtherFiles* others)
     : root_(root_of(any_scope_of_tree)),
       report_(report),
       record_(report.call_record()),
       binds_every_namesake_(language == Language::everyday),
       follows_file_scope_(language == Language::everyday),
       macros_(language == Language::everyday ? macros : nullptr),
+      others_(others),
       known_name_(std::move(known_name)) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
@@ -75,6 +76,7 @@ const String& Marking::call_at(Frame& frame, std::int32_t i) {
 
 void Marking::resolve_function(Scope& scope, const String& name) {
     (void)scope;  // only the global scope's children bear names: every call is settled there
+    origin_ = caller_;
     if (Scope* function = find_function(name.view())) {
         // In the extended language every definition of the name starts a run: the branches
         // of an #if may each hold one main.
@@ -101,12 +103,31 @@ void Marking::resolve_variable(Scope& scope, const String& name) {
 }
 
 void Marking::mark_entry(std::string_view name) {
+    origin_ = caller_;
     if (Scope* function = find_function(name)) {
         mark_executed(*function);
     } else if (Variable* variable = find_in(root_, name)) {
         use_variable(root_, root_, variable);
         run();
     }
+}
+
+void Marking::mark_definitions(std::string_view name) {
+    origin_ = caller_;
+    Scope* function = find_function(name);
+    if (function == nullptr) return mark_entry(name);
+    descend(function);
+    if (binds_every_namesake_ && root_.lookup) {
+        auto later = root_.lookup->later_functions.find(function->name.view());
+        if (later != root_.lookup->later_functions.end()) {
+            for (Scope* other : later->second) descend(other);
+        }
+    }
+    run();
+}
+
+bool Marking::defines(std::string_view name) {
+    return find_function(name) != nullptr || find_in(root_, name) != nullptr;
 }
 
 void Marking::mark_executed(Scope& scope) {
@@ -116,6 +137,7 @@ void Marking::mark_executed(Scope& scope) {
 
 void Marking::mark_file_scope_uses() {
     if (!follows_file_scope_) return;
+    origin_ = caller_;
     declarator_references_.assign(static_cast<std::size_t>(root_.references.size()), 0);
     declarator_calls_.assign(static_cast<std::size_t>(root_.calls.size()), 0);
     root_.variables.for_each([&](Variable* variable) {
@@ -129,12 +151,14 @@ void Marking::mark_file_scope_uses() {
         }
     });
     stack_.push_back(Frame{&root_, Walk::file_scope, Phase::references, 0,
-                           root_.references.size(), 0, root_.calls.size()});
+                           root_.references.size(), 0, root_.calls.size(), origin_});
     run();
     // A declarator that stays in the copy although unused keeps what it names.
+    origin_ = caller_;
     root_.variables.for_each([&](Variable* variable) {
         if (!variable->used && variable->detail != nullptr &&
             variable->detail->initializer_has_effect) {
+            if (trace_ != nullptr) trace_->variable(origin_, *variable);
             follow_declarator(variable);
         }
     });
@@ -148,6 +172,7 @@ void Marking::run() {
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         Scope& current = *frame.scope;
+        origin_ = frame.origin;
         bool quiet = frame.walk == Walk::file_scope;
         Scope* next = nullptr;
         if (frame.phase == Phase::references) {
@@ -182,10 +207,14 @@ void Marking::run() {
 }
 
 void Marking::descend(Scope* scope) {
-    if (scope == nullptr || scope->executed) return;
+    if (scope == nullptr) return;
+    // A file-scope function follows its own code; a block, that of its function.
+    bool file_scope = scope->parent == &root_;
+    if (trace_ != nullptr && file_scope) trace_->function(origin_, *scope);
+    if (scope->executed) return;
     scope->executed = true;
     stack_.push_back(Frame{scope, Walk::scope, Phase::references, 0, scope->references.size(), 0,
-                           scope->calls.size()});
+                           scope->calls.size(), file_scope ? scope : origin_});
     // A macro may be expanded in any code that runs: the variables it names are used there.
     if (macros_ != nullptr && (!macro_names_.empty() || macros_->has_pastes())) {
         scope->variables.for_each([&](Variable* variable) {
@@ -203,17 +232,27 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
+        if (declaring == &root_ && !variable->internal) reach_others(scope, name.view());
         return declaring == &root_ ? file_scope_namesake(scope, name) : nullptr;
     }
-    if (Scope* function = find_function(name.view())) return reached(scope, *function);
-    if (!quiet) warn("variable", name);
+    if (Scope* function = find_function(name.view())) {
+        if (!function->internal) reach_others(scope, name.view());
+        return reached(scope, *function);
+    }
+    if (!reach_others(scope, name.view()) && !quiet) warn("variable", name);
     return nullptr;
+}
+
+bool Marking::reach_others(Scope& from, std::string_view name) {
+    if (trace_ != nullptr) trace_->crossing(origin_, name);
+    return others_ != nullptr && others_->reach(from, name);
 }
 
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     if (Scope* function = find_function(name.view())) {
+        if (!function->internal) reach_others(scope, name.view());
         if (binds_every_namesake_) {
             if (Variable* variable = find_in(root_, name.view())) use_variable(scope, root_, variable);
         }
@@ -222,9 +261,10 @@ Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
+        if (declaring == &root_ && !variable->internal) reach_others(scope, name.view());
         return nullptr;
     }
-    if (!quiet) warn("function", name);
+    if (!reach_others(scope, name.view()) && !quiet) warn("function", name);
     return nullptr;
 }
 
@@ -257,6 +297,7 @@ void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
 }
 
 void Marking::set_used(Scope& declaring, Variable* variable) {
+    if (trace_ != nullptr && &declaring == &root_) trace_->variable(origin_, *variable);
     variable->used = true;
     // The global scope's names are not followed as a whole: those of a declarator count
     // once its variable is used.
@@ -272,7 +313,8 @@ void Marking::follow_declarator(Variable* variable) {
         return;
     }
     stack_.push_back(Frame{&root_, Walk::declarator, Phase::references, detail->references_from,
-                           detail->references_to, detail->calls_from, detail->calls_to});
+                           detail->references_to, detail->calls_from, detail->calls_to,
+                           variable});
 }
 
 Scope* Marking::reached(Scope& from, Scope& function) {

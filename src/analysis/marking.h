@@ -21,6 +21,32 @@ class CallRecord;
 class MacroUses;
 class ReportSink;
 
+// The other files of a program, as one file's marking sees them.
+class OtherFiles {
+public:
+    virtual ~OtherFiles() = default;
+    // The file's code uses `name`, which it leaves unbound or binds to one of its external
+    // (not static) declarations: the other files' definitions it may mean are marked in
+    // turn. True when another file has one.
+    // `from` is the scope whose code names it.
+    virtual bool reach(Scope& from, std::string_view name) = 0;
+};
+
+// What a file's marking follows, told by who follows it: a file-scope function (its Scope),
+// a file-scope variable's declarator (its Variable), or the origin the caller set for the
+// call it made (a start, a name another file uses). Whatever was marked before is told again,
+// so that the links of every definition are known, whatever order marked them.
+class MarkingTrace {
+public:
+    virtual ~MarkingTrace() = default;
+    // `from` makes a file-scope function run.
+    virtual void function(const void* from, Scope& function) = 0;
+    // `from` uses a file-scope variable.
+    virtual void variable(const void* from, Variable& variable) = 0;
+    // `from` names something that another file may define.
+    virtual void crossing(const void* from, std::string_view name) = 0;
+};
+
 // Marks the whole tree as a run from main does, in either language: the global scope runs,
 // then main and every function or declaration named in `entries` (those that run or stay
 // without a call) with all they reach, then, in the everyday language, what the global scope
@@ -35,8 +61,10 @@ void mark_from_main(Scope& global, ReportSink& report, Language language = Langu
 class Marking {
 public:
     // What the language changes in the marking is settled here, once.
+    // `others`, when the file is one of several, takes the names that cross files.
     Marking(Scope& any_scope_of_tree, ReportSink& report, Language language = Language::subset,
-            const MacroUses* macros = nullptr, KnownName known_name = {});
+            const MacroUses* macros = nullptr, KnownName known_name = {},
+            OtherFiles* others = nullptr);
 
     // Binds a called name to the first function of that name and marks it, or warns.
     void resolve_function(Scope& scope, const String& name);
@@ -51,6 +79,17 @@ public:
     // A function of that name runs although nothing calls it (a constructor or destructor),
     // or a declaration of that name must stay; silent when the file has no such definition.
     void mark_entry(std::string_view name);
+    // Another file names it: as mark_entry, and every function of that name runs (the
+    // branches of an #if).
+    void mark_definitions(std::string_view name);
+    // True when the file defines a function or declares a global variable of that name.
+    bool defines(std::string_view name);
+    // Tells `trace` what the marking follows from now on; the calls above are told as made by
+    // `origin`.
+    void trace(MarkingTrace* trace, const void* origin) {
+        trace_ = trace;
+        caller_ = origin;
+    }
 
 private:
     // A scope's own names and children, the names of one global declarator (once its
@@ -66,6 +105,7 @@ private:
         std::int32_t end;
         std::int32_t calls_from;
         std::int32_t calls_to;
+        const void* origin;  // who follows it, as a trace tells it
     };
 
     Scope* find_function(std::string_view name);
@@ -75,6 +115,8 @@ private:
     // it binds and printing what it cannot (unless `quiet`).
     Scope* follow_reference(Scope& scope, const String& name, bool quiet);
     Scope* follow_call(Scope& scope, const String& name, bool quiet);
+    // Hands a name that may cross files to the other files; true when one defines it.
+    bool reach_others(Scope& from, std::string_view name);
     // The function that bears the name of a file-scope variable just used from `from`, in
     // the everyday language; null otherwise.
     Scope* file_scope_namesake(Scope& from, const String& name);
@@ -102,6 +144,7 @@ private:
     bool follows_file_scope_;
     // The names that macro bodies use and the pieces of their token pastes, if any.
     const MacroUses* macros_;
+    OtherFiles* others_;
     std::unordered_set<std::string_view> macro_names_;
     std::vector<Frame> stack_;
     // The global scope's references and calls by index: declarator slices are taken in any
@@ -114,6 +157,9 @@ private:
     // Everyday language: names declared elsewhere, and the warnings printed by kind and name.
     KnownName known_name_;
     std::unordered_set<std::string> warned_;
+    MarkingTrace* trace_ = nullptr;
+    const void* caller_ = nullptr;  // the origin of the calls from outside
+    const void* origin_ = nullptr;  // the origin of what is followed now
 };
 
 }  // namespace cullsrc

@@ -85,7 +85,59 @@ constexpr OptionRow option_table[] = {
          line.options.error_exitcode = status;
          return true;
      }},
+    {"--out-dir", "DIR", "write the copies of all inputs under DIR (formats other than text)",
+     [](CommandLine& line, std::string_view value) {
+         line.out_dir = value;
+         return !value.empty();
+     }},
+    {"--compile-commands", "FILE", "also read every source that a compile_commands.json names",
+     [](CommandLine& line, std::string_view value) {
+         line.compile_commands = value;
+         return !value.empty();
+     }},
+    {"--root", "NAME", "NAME is a start besides main (a callback called from outside); repeatable",
+     [](CommandLine& line, std::string_view value) {
+         line.options.roots.emplace_back(value);
+         return !value.empty();
+     }},
+    {"--library", "", "every definition that is not static is a start (a library's API)",
+     [](CommandLine& line, std::string_view) {
+         line.options.library = true;
+         return true;
+     }},
+    {"--low-memory", "", "read each file twice, keeping only a summary of it in between",
+     [](CommandLine& line, std::string_view) {
+         line.low_memory = true;
+         return true;
+     }},
 };
+
+// Under a format other than text every operand is an input: decided before reading, from
+// the last --report and any --why, wherever they stand among the words.
+bool wants_inputs_only(int argc, const char* const* argv) {
+    std::string_view report = "text";
+    bool why = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word == "--") break;
+        if (word.substr(0, 9) == "--report=") report = word.substr(9);
+        if (word.substr(0, 6) == "--why=") why = true;
+    }
+    const ReportFormat* format = find_report_format(report);
+    return why || (format != nullptr && format->output_optional);
+}
+
+// A number of workers, 1 to 1024.
+bool parse_jobs(std::string_view value, CommandLine& line) {
+    unsigned jobs = 0;
+    const char* end = value.data() + value.size();
+    auto [stop, error] = std::from_chars(value.data(), end, jobs);
+    if (value.empty() || error != std::errc() || stop != end || jobs < 1 || jobs > 1024) {
+        return false;
+    }
+    line.jobs = jobs;
+    return true;
+}
 
 void parse_option(std::string_view word, CommandLine& line) {
     std::string_view name = word.substr(0, word.find('='));
@@ -113,8 +165,10 @@ void parse_option(std::string_view word, CommandLine& line) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine line;
+    line.inputs_only = wants_inputs_only(argc, argv);
     bool options_ended = false;
-    for (int i = 1; i < argc && line.operands.size() < 2; ++i) {
+    int i = 1;
+    for (; i < argc && (line.inputs_only || line.operands.size() < 2); ++i) {
         std::string_view word = argv[i];
         if (!options_ended && word == "--") {
             options_ended = true;
@@ -122,28 +176,56 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             parse_option("--help", line);
         } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "--") {
             parse_option(word, line);
+        } else if (!options_ended && word == "-j") {
+            bool given = i + 1 < argc;
+            if (given && !parse_jobs(argv[++i], line) && line.error.empty()) {
+                line.error = "cullsrc: invalid value '" + std::string(argv[i]) + "' for '-j'";
+            }
+            if (!given && line.error.empty()) line.error = "cullsrc: option '-j' needs a value";
+        } else if (!options_ended && word.size() > 2 && word.substr(0, 2) == "-j" &&
+                   word.find_first_not_of("0123456789", 2) == std::string_view::npos) {
+            // -jN, as make takes it.
+            if (!parse_jobs(word.substr(2), line) && line.error.empty()) {
+                line.error = "cullsrc: invalid value '" + std::string(word.substr(2)) + "' for '-j'";
+            }
+        } else if (!options_ended && word == "-o") {
+            if (i + 1 == argc || std::string_view(argv[i + 1]).empty()) {
+                if (line.error.empty()) line.error = "cullsrc: option '-o' needs a value";
+            } else {
+                line.output_file = argv[++i];
+            }
         } else {
             line.operands.emplace_back(word);
         }
     }
+    if (line.error.empty()) {
+        for (; i < argc; ++i) line.ignored.emplace_back(argv[i]);
+    }
     if (line.error.empty() && line.report_chosen && !line.options.why.empty()) {
         line.error = "cullsrc: --why cannot be combined with --report";
+    }
+    if (line.error.empty() && !line.inputs_only &&
+        (!line.output_file.empty() || !line.out_dir.empty() || !line.compile_commands.empty())) {
+        line.error = "cullsrc: -o, --out-dir and --compile-commands need --report=gcc, sarif, "
+                     "html or --why";
+    }
+    if (line.error.empty() && !line.output_file.empty() && !line.out_dir.empty()) {
+        line.error = "cullsrc: -o and --out-dir cannot go together";
     }
     return line;
 }
 
 bool has_operands(const CommandLine& line) {
-    const ReportFormat* format = find_report_format(line.options.report);
-    bool optional = (format != nullptr && format->output_optional) || !line.options.why.empty();
-    std::size_t needed = optional ? 1 : 2;
-    return line.operands.size() >= needed;
+    if (line.inputs_only) return !line.operands.empty() || !line.compile_commands.empty();
+    return line.operands.size() >= 2;
 }
 
 std::string help_text() {
     std::string text =
-        "Usage: cullsrc [OPTION]... input.cpp [output.cpp]\n"
-        "Reports the functions and variables of a C/C++ source file that can never be used in a\n"
-        "run that starts at main, and writes a copy of the file with them overwritten.\n"
+        "Usage: cullsrc [OPTION]... input.cpp output.cpp\n"
+        "  or:  cullsrc --report=FORMAT|--why=NAME [OPTION]... INPUT... [-o FILE|--out-dir=DIR]\n"
+        "Reports the functions and variables of a C/C++ program that can never be used in a\n"
+        "run that starts at main, and writes a copy of each file with them overwritten.\n"
         "\n"
         "Options:\n";
     auto add_line = [&](std::string_view left, std::string_view help) {
@@ -158,6 +240,8 @@ std::string help_text() {
         add_line(left, row.help);
     }
     add_line("-h", "the same as --help");
+    add_line("-o FILE", "write the copy of the one input to FILE (formats other than text)");
+    add_line("-j N", "read N files at once (formats other than text; default: one per core)");
     add_line("--", "end the options: every word after it is an operand");
 
     std::string formats;
@@ -170,7 +254,8 @@ std::string help_text() {
     }
     text.append("\nFORMAT is one of: ").append(formats).append(".\n");
     text.append("With the formats ").append(standalone).append(
-        ", output.cpp may be left out: then no copy is written.\n");
+        " or --why, every operand is an input (a directory: every C/C++ source under it), the\n"
+        "files form one program, and copies are written only with -o or --out-dir.\n");
     return text;
 }
 

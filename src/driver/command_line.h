@@ -18,6 +18,18 @@ struct CommandLine {
     Options options;
     Request request = Request::run;
     std::vector<std::string> operands;
+    // With a format that stands in for the report on the copy (gcc, sarif, html, --why), every
+    // operand is an input and copies go only where these say.
+    bool inputs_only = false;
+    std::string output_file;       // -o FILE: the copy of the one input
+    std::string out_dir;           // --out-dir=DIR: the copies of every input
+    std::string compile_commands;  // --compile-commands=FILE: more inputs
+    unsigned jobs = 0;             // -j N: files read at once; 0 for one per core
+    // --low-memory: each file's tree and text are dropped once summarised, and the file is
+    // read again to be reported and cut (the default for large programs).
+    bool low_memory = false;
+    // Operands after the second under the default text report, which reads one input.
+    std::vector<std::string> ignored;
     // Empty when the command line was understood; otherwise the one line to print before
     // the usage line.
     std::string error;
@@ -28,14 +40,15 @@ struct CommandLine {
     bool report_chosen = false;
 };
 
-// Options are `--name` or `--name=value` words before or between the operands; `--` ends them;
-// `-h` is `--help`. Reading stops once two operands are found: what follows them is ignored.
-// After a mistake the options are still read, only to learn where messages go; the first
-// mistake is the one reported.
+// Options are `--name` or `--name=value` words (and `-o FILE`) before or between the
+// operands; `--` ends them; `-h` is `--help`. Under the default text report reading stops once
+// two operands are found: what follows them is ignored (and listed in `ignored`). Under the
+// other formats every operand is an input. After a mistake the options are still read, only to
+// learn where messages go; the first mistake is the one reported.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// True when there are as many operands as the chosen report format needs: the input, and the
-// output unless the format can stand in for the copy.
+// True when there are as many operands as the chosen report format needs: the input and the
+// output under the text report, at least one input (or a compile database) under the others.
 bool has_operands(const CommandLine& line);
 
 // The line printed on standard error when the default report's output operand is missing.

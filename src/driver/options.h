@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/cut.h"
 #include "lexer/language.h"
@@ -24,6 +25,10 @@ struct Options {
     bool warnings = false;
     // When set, the run only tells what keeps this function or global variable alive.
     std::string why;
+    // Starts besides main: functions or variables named from outside the program.
+    std::vector<std::string> roots;
+    // Every definition that other programs can name (not static) is a start.
+    bool library = false;
 };
 
 }  // namespace cullsrc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "analysis/marking.h"
 #include "analysis/unused.h"
@@ -14,8 +15,6 @@
 #include "support/text_sink.h"
 
 namespace cullsrc {
-
-namespace {
 
 // The everyday language's cuts take whole declarations and leave every directive line whole.
 CutRules cut_rules(Parser& parser) {
@@ -34,7 +33,6 @@ CutRules cut_rules(Parser& parser) {
     return rules;
 }
 
-// Every byte read: the lines, one byte for each line end and one more for each CR LF.
 std::int64_t source_bytes(LineBuffer& buffer) {
     const StringList& lines = buffer.lines();
     std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
@@ -44,6 +42,8 @@ std::int64_t source_bytes(LineBuffer& buffer) {
     });
     return bytes;
 }
+
+namespace {
 
 // Hears nothing: a reading that only asks whether the input parses.
 class Unheard : public ReportSink {
@@ -74,17 +74,71 @@ bool parses_whole(Source& input, const LexerLimits& limits, Language language) {
     return whole;
 }
 
-std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill) {
-    std::int64_t reported = 0;
-    // The whole run goes on a stack segment whose size is known, so that deep input can
-    // tell when to move on to more stack.
-    with_stack_room([&] {
-        auto global = std::make_unique<Scope>(nullptr);
-        {
-            // What parsing allocates (lines, names) lives until the run is over.
-            RegionOpen parsing;
-            parser.parse_translation_unit(*global);
+namespace {
+
+// Readings of one input that fail inside a branch under an unknown condition, retried with
+// that branch skipped: a few at most, so that a run stays linear.
+constexpr int max_recoveries = 8;
+
+// Whether a failed reading of everyday C is worth another: one that skips the branch under an
+// unknown condition it failed in, so that the rest of the file is still read; or, when none
+// is left, one without the turns only C takes (a dead branch skipped, a statement-like macro
+// before a keyword), as a reader that knows no C reads the text.
+bool next_reading(const Parser& parser, int attempt, std::unordered_set<std::int32_t>& unreadable,
+                  bool& without_c_turns) {
+    if (parser.language() != Language::everyday || without_c_turns) return false;
+    std::int32_t branch = parser.suspect_branch();
+    if (branch >= 0 && attempt < max_recoveries && unreadable.insert(branch).second) return true;
+    if (!parser.took_c_turn()) return false;
+    without_c_turns = true;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
+                                 ReportSink& report, const LexerLimits& limits, Language language) {
+    std::unordered_set<std::int32_t> unreadable;
+    bool without_c_turns = false;
+    bool every_branch = language == Language::everyday;
+    for (int attempt = 0;; ++attempt) {
+        parser.reset();
+        // Primed once constructed, so that an error in the first token still finds the lines
+        // read before it.
+        parser = std::make_unique<Parser>(input, report, limits, language, PrimeLater{});
+        parser->skip_unreadable_branches(unreadable);
+        if (every_branch) parser->read_every_branch();
+        if (without_c_turns) parser->read_without_c_turns();
+        try {
+            parser->prime();
+            auto global = std::make_unique<Scope>(nullptr);
+            // The whole reading goes on a stack segment whose size is known, so that deep
+            // input can tell when to move on to more stack.
+            with_stack_room([&] {
+                // What parsing allocates (lines, names) lives until the run is over.
+                RegionOpen parsing;
+                parser->parse_translation_unit(*global);
+            });
+            return global;
+        } catch (const Failure&) {
+            if (every_branch) {
+                every_branch = false;
+                if (parser->saw_dead_branch()) {
+                    if (!input.rewind()) throw;
+                    continue;
+                }
+            }
+            if (!next_reading(*parser, attempt, unreadable, without_c_turns) || !input.rewind()) {
+                throw;
+            }
         }
+    }
+}
+
+std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
+                     char fill) {
+    std::int64_t reported = 0;
+    with_stack_room([&] {
         for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
         // The default language warns of every name it cannot bind: only everyday C knows
         // type names, enumerators and the C library's objects.
@@ -92,12 +146,12 @@ std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char 
         if (parser.language() == Language::everyday) {
             known_name = [&parser](std::string_view name) { return parser.is_known_name(name); };
         }
-        mark_from_main(*global, report, parser.language(), parser.macro_uses(),
+        mark_from_main(global, report, parser.language(), parser.macro_uses(),
                        parser.entry_names(), std::move(known_name));
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
-        report.analysed(*global, lines);
-        reported = report_unused(*global, lines, report, fill, cut_rules(parser));
+        report.analysed(global, lines);
+        reported = report_unused(global, lines, report, fill, cut_rules(parser));
         write_lines(parser.line_buffer(), output);
         if (Region* region = Region::current()) region->drop_released();
     });

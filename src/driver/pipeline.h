@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "analysis/cut.h"
 #include "lexer/language.h"
@@ -8,16 +9,32 @@
 
 namespace cullsrc {
 
+class LineBuffer;
 class Parser;
+class Scope;
 class Source;
 class ReportSink;
 class TextSink;
 
-// The fixed pipeline of one run over a primed parser: parse the whole input, mark from main,
-// hand the marked tree to `report`, report every unused declaration and cut its range with
-// `fill`, write the kept lines to `output`. Returns how many unused declarations were
-// reported; an early end comes out as the parser's exception.
-std::int64_t process(Parser& parser, ReportSink& report, TextSink& output, char fill = FILL_BYTE);
+// How the parser's language cuts what is unused from the lines it read.
+CutRules cut_rules(Parser& parser);
+
+// Every byte read: the lines, one byte for each line end and one more for each CR LF.
+std::int64_t source_bytes(LineBuffer& buffer);
+
+// Reads the whole input into a tree, in as many readings as everyday C takes: the text behind
+// #if 0 as code first (so that it keeps at least what the default language keeps), then with
+// dead branches skipped, then past branches it cannot read (a few), then without the turns
+// only C takes. `parser` is left holding the last reading's parser; the last reading's
+// failure comes out as its exception.
+std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
+                                 ReportSink& report, const LexerLimits& limits, Language language);
+
+// The rest of one run over a tree that `parser` read: mark from main, hand the marked tree to
+// `report`, report every unused declaration and cut its range with `fill`, write the kept
+// lines to `output`. Returns how many unused declarations were reported.
+std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
+                     char fill = FILL_BYTE);
 
 // Whether `language` reads all of `input` without an error; nothing is reported.
 bool parses_whole(Source& input, const LexerLimits& limits, Language language);

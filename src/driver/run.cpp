@@ -10,7 +10,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 
 #include "driver/pipeline.h"
 #include "lexer/source.h"
@@ -41,24 +40,6 @@ bool same_file(std::FILE* input, const char* output_path) {
     struct stat out {};
     return fstat(fileno(input), &in) == 0 && stat(output_path, &out) == 0 &&
            in.st_dev == out.st_dev && in.st_ino == out.st_ino;
-}
-
-// Readings of one input that fail inside a branch under an unknown condition, retried with
-// that branch skipped: a few at most, so that a run stays linear.
-constexpr int max_recoveries = 8;
-
-// Whether a failed reading of everyday C is worth another: one that skips the branch under an
-// unknown condition it failed in, so that the rest of the file is still read; or, when none
-// is left, one without the turns only C takes (a dead branch skipped, a statement-like macro
-// before a keyword), as a reader that knows no C reads the text.
-bool next_reading(const Parser& parser, int attempt, std::unordered_set<std::int32_t>& unreadable,
-                  bool& without_c_turns) {
-    if (parser.language() != Language::everyday || without_c_turns) return false;
-    std::int32_t branch = parser.suspect_branch();
-    if (branch >= 0 && attempt < max_recoveries && unreadable.insert(branch).second) return true;
-    if (!parser.took_c_turn()) return false;
-    without_c_turns = true;
-    return true;
 }
 
 // The bytes of a check-only run's copy, which nobody asked for.
@@ -138,42 +119,14 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
 
 Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
                      const Options& options, const ReadAgain& again) {
-    std::optional<Parser> parser;
+    std::unique_ptr<Parser> parser;
     auto lines_read = [&]() -> const StringList* {
         return parser ? &parser->line_buffer().lines() : nullptr;
     };
     try {
-        // Primed once constructed, so that an error in the first token still finds the lines
-        // read before it.
-        std::unordered_set<std::int32_t> unreadable;
-        bool without_c_turns = false;
-        // Everyday C first reads the text behind #if 0 as code, as the default language does,
-        // so that it keeps at least what that reading keeps; an input it cannot read so is
-        // read again with the dead branches skipped.
-        bool every_branch = options.language == Language::everyday;
-        for (int attempt = 0;; ++attempt) {
-            parser.reset();
-            parser.emplace(input, report, options.limits, options.language, PrimeLater{});
-            parser->skip_unreadable_branches(unreadable);
-            if (every_branch) parser->read_every_branch();
-            if (without_c_turns) parser->read_without_c_turns();
-            try {
-                parser->prime();
-                return Outcome{true, process(*parser, report, output, options.fill)};
-            } catch (const Failure&) {
-                if (every_branch) {
-                    every_branch = false;
-                    if (parser->saw_dead_branch()) {
-                        if (!input.rewind()) throw;
-                        continue;
-                    }
-                }
-                if (!next_reading(*parser, attempt, unreadable, without_c_turns) ||
-                    !input.rewind()) {
-                    throw;
-                }
-            }
-        }
+        std::unique_ptr<Scope> global =
+            read_tree(parser, input, report, options.limits, options.language);
+        return Outcome{true, process(*parser, *global, report, output, options.fill)};
     } catch (const Failure& failure) {
         if (parser) {
             for (std::int64_t i = 0; i < parser->prototypes(); ++i) report.prototype();

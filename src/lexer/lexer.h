@@ -28,6 +28,9 @@ namespace cullsrc {
 struct LexerLimits {
     std::int32_t max_line = std::numeric_limits<std::int32_t>::max() - 32;
     std::int32_t max_column = std::numeric_limits<std::int32_t>::max() - 32;
+    // Everyday C: a backslash at a line end splices the line onto the next in code too. Set
+    // by runs over a whole program; a one-file run stops there as it always has.
+    bool line_splices = false;
 };
 
 // The character classes, one table row per byte: the scanner asks for every byte it reads.

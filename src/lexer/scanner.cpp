@@ -65,11 +65,21 @@ const OperatorRow* operator_row(int c) {
 
 // token = word | number | literal | directive | comment | operator | EOI
 void Lexer::scan() {
-    while (in_class(current_char_, space_classes_)) {
-        if (!is_line_end(current_char_)) {
-            skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
+    for (;;) {
+        while (in_class(current_char_, space_classes_)) {
+            if (!is_line_end(current_char_)) {
+                skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
+            }
+            read_char();
         }
+        // C splices a line that a backslash ends onto the next, in code as in directives.
+        if (current_char_ != '\\' || !rules_.c_directives || !limits_.line_splices) break;
+        Position backslash = position_;
         read_char();
+        if (!is_line_end(current_char_)) {
+            position_ = backslash;
+            lexical_error(fixed_text::unexpected_character);
+        }
     }
     token_position_ = char_position_;
     int c = current_char_;

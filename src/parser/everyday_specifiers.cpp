@@ -16,9 +16,22 @@ namespace cullsrc {
 void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
     for (;;) {
         switch (current_token()) {
-        case CONST:
         case STATIC:
+            match(STATIC);
+            specifiers.is_static = true;
+            break;
         case EXTERN:
+            match(EXTERN);
+            // extern "C": the linkage name, then a declaration or a block of them.
+            if (current_token() == STRING) {
+                match(STRING);
+                if (current_token() == BEGIN) {
+                    specifiers.opens_linkage_block = true;
+                    return;
+                }
+            }
+            break;
+        case CONST:
         case INLINE:
             match(current_token());
             break;

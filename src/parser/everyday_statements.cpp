@@ -311,6 +311,8 @@ void Parser::parse_c_call_statement(Scope& scope, const String& name) {
     if (next == END || next == ELSE) return;
     bool keyword = is_declaration_start(next) || (next >= BREAK && next <= RETURN);
     if (next == IDENT || next == BEGIN || keyword) return parse_statement(scope);
+    // The last statement of a block may be a macro that brings its own SEMICOLON.
+    if (next == END) return;
     scan_c_expression(scope);
     match(SEMICOLON);
 }

@@ -25,6 +25,11 @@ void Parser::parse_c_translation_unit(Scope& scope) {
             add_macro_uses(scope);
             finish_cpp();
             return;
+        case END:
+            if (linkage_blocks_ == 0) syntax_error(fixed_text::expected_in_translation_unit);
+            match(END);
+            --linkage_blocks_;
+            break;
         default:
             if (parse_cpp_external_declaration(scope)) break;
             if (current_token() != IDENT && !is_declaration_start(current_token())) {
@@ -57,6 +62,11 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     CSpecifiers specifiers;
     if (std::exchange(extern_read_, false)) ++specifiers.parts;
     parse_c_specifiers(scope, specifiers);
+    if (specifiers.opens_linkage_block) {
+        match(BEGIN);
+        ++linkage_blocks_;
+        return;
+    }
     begin_declarator(scope);
     Scope* functions = specifiers.is_typedef ? nullptr : &scope;
     std::optional<CDeclarator> declarator;
@@ -99,6 +109,9 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         start = token_start();
         parse_c_declarator(*declarator);
     }
+    if (declarator->function != nullptr && specifiers.is_static) {
+        declarator->function->internal = true;
+    }
     if (declarator->function != nullptr && cpp_mode()) {
         parse_cpp_function_tail(*declarator->function);
         keep_cpp_member(scope, *declarator);
@@ -116,7 +129,13 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             return parse_c_function_definition(*declarator->function);
         }
     }
+    std::int32_t first_new = scope.variables.size();
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
+    if (specifiers.is_static) {
+        for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
+            scope.variables.at(i)->internal = true;
+        }
+    }
     match(SEMICOLON);
     finish_declaration();
 }

@@ -66,6 +66,8 @@ private:
     // parse_statement; these say what one declaration has read so far.
     struct CSpecifiers {
         bool is_typedef = false;
+        bool is_static = false;  // internal linkage: other files cannot name it
+        bool opens_linkage_block = false;  // extern "C" {
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
         String plain_type;  // the name read as the type, if one was
@@ -283,6 +285,8 @@ private:
     // See entry_names(). Set while the external declaration being read has an attribute group
     // that names one of those words.
     std::vector<String> entry_names_;
+    // extern "C" { blocks open at file scope: their END closes nothing else.
+    std::int32_t linkage_blocks_ = 0;
     bool entry_attribute_ = false;
     // Everyday C++: where a template header began the declaration being read; whether C++
     // syntax was seen; the variables whose type may construct, made effectful at the end

@@ -371,12 +371,17 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines, std::int
     return summary;
 }
 
-void write_summary(Html& html, const Summary& summary) {
-    std::int64_t tenths =
-        summary.bytes == 0 ? 0 : (summary.bytes_cut * 1000 + summary.bytes / 2) / summary.bytes;
+// "12.5 %": the bytes cut of all bytes, to a tenth of a percent.
+std::string dead_share(std::int64_t bytes_cut, std::int64_t bytes) {
+    std::int64_t tenths = bytes == 0 ? 0 : (bytes_cut * 1000 + bytes / 2) / bytes;
     char share[32];
     std::snprintf(share, sizeof share, "%lld.%lld %%", static_cast<long long>(tenths / 10),
                   static_cast<long long>(tenths % 10));
+    return share;
+}
+
+void write_summary(Html& html, const Summary& summary) {
+    std::string share = dead_share(summary.bytes_cut, summary.bytes);
     html.raw("<dl class=summary>\n<dt>Unused functions</dt><dd id=unused-functions>")
         .number(summary.functions)
         .raw("</dd>\n<dt>Unused variables</dt><dd id=unused-variables>")
@@ -401,8 +406,10 @@ const char* kind_class(const Finding& finding) {
     return is_function(finding) ? "u-fn" : "u-var";
 }
 
-void write_findings(Html& html, const std::vector<Shade>& shades) {
-    html.raw("<h2 id=findings>Findings</h2>\n");
+// `prefix` starts every anchor, so that the files of one page keep theirs apart.
+void write_findings(Html& html, const std::vector<Shade>& shades, std::string_view heading,
+                    std::string_view prefix = {}) {
+    html.raw(heading);
     if (shades.empty()) {
         html.raw("<p>Nothing is unused.</p>\n");
         return;
@@ -413,7 +420,9 @@ void write_findings(Html& html, const std::vector<Shade>& shades) {
         const Finding& finding = *shade.finding;
         html.raw("<li class=")
             .raw(is_function(finding) ? "fn" : "var")
-            .raw("><a href=\"#L")
+            .raw("><a href=\"#")
+            .raw(prefix)
+            .raw("L")
             .number(std::int64_t{finding.start.line} + 1)
             .raw("\">line ")
             .number(std::int64_t{finding.start.line} + 1)
@@ -421,7 +430,9 @@ void write_findings(Html& html, const std::vector<Shade>& shades) {
             .number(std::int64_t{finding.start.column} + 1)
             .raw("</a>: <a class=")
             .raw(kind_class(finding))
-            .raw(" href=\"#u")
+            .raw(" href=\"#")
+            .raw(prefix)
+            .raw("u")
             .number(++index)
             .raw("\">")
             .text(describe(finding))
@@ -430,8 +441,8 @@ void write_findings(Html& html, const std::vector<Shade>& shades) {
     html.raw("</ol>\n");
 }
 
-void function_link(Html& html, const Scope& function) {
-    html.raw("<a class=fn href=\"#L")
+void function_link(Html& html, const Scope& function, std::string_view prefix = {}) {
+    html.raw("<a class=fn href=\"#").raw(prefix).raw("L")
         .number(std::int64_t{function.start.line} + 1)
         .raw("\">")
         .text(function.name.view())
@@ -514,16 +525,21 @@ void write_tree(Html& html, const Page& page) {
 }
 
 // Each name once, linked to its first use.
-void write_unresolved(Html& html, std::span<const UnresolvedName> names) {
+void write_unresolved(Html& html, std::span<const UnresolvedName> names,
+                      std::string_view prefix = {}) {
     if (names.empty()) return;
     html.raw("<details class=warnings><summary>")
         .number(static_cast<std::int64_t>(names.size()))
         .raw(names.size() == 1 ? " name" : " names")
-        .raw(" that match no declaration</summary>\n<ul class=unresolved id=unresolved>\n");
+        .raw(" that match no declaration</summary>\n<ul class=unresolved id=")
+        .raw(prefix)
+        .raw("unresolved>\n");
     for (const UnresolvedName& name : names) {
         html.raw("<li>");
         if (name.first.is_set()) {
-            html.raw("<a href=\"#L").number(std::int64_t{name.first.line} + 1).raw("\">line ")
+            html.raw("<a href=\"#").raw(prefix).raw("L")
+                .number(std::int64_t{name.first.line} + 1)
+                .raw("\">line ")
                 .number(std::int64_t{name.first.line} + 1)
                 .raw(", column ")
                 .number(std::int64_t{name.first.column} + 1)
@@ -539,8 +555,8 @@ void write_unresolved(Html& html, std::span<const UnresolvedName> names) {
 constexpr std::int32_t chunk_lines = 256;
 
 // An anchor for the lines that the findings and the call tree link to.
-void line_anchor(Html& html, std::int32_t line) {
-    html.raw("<span class=ln id=L").number(std::int64_t{line} + 1).raw("></span>");
+void line_anchor(Html& html, std::int32_t line, std::string_view prefix = {}) {
+    html.raw("<span class=ln id=").raw(prefix).raw("L").number(std::int64_t{line} + 1).raw("></span>");
 }
 
 // What "Hide unused code" does to each line. Hidden cut code takes the line ends inside its
@@ -613,8 +629,9 @@ void close_chunk(Html& html) { html.raw("</pre></div>"); }
 class SourceWriter {
 public:
     SourceWriter(Html& html, const Lines& lines, const std::vector<Shade>& shades,
-                 const std::vector<bool>& anchored)
+                 const std::vector<bool>& anchored, std::string_view prefix)
         : html_(html),
+          prefix_(prefix),
           lines_(lines),
           shades_(shades),
           anchored_(anchored),
@@ -644,7 +661,7 @@ private:
 
     void write_line(std::int32_t line) {
         std::string_view text = lines_.at(line);
-        if (anchored_[static_cast<std::size_t>(line)]) line_anchor(html_, line);
+        if (anchored_[static_cast<std::size_t>(line)]) line_anchor(html_, line, prefix_);
         std::int32_t column = 0;
         auto write_to = [&](std::int32_t to) {
             html_.text(text.substr(static_cast<std::size_t>(column),
@@ -672,7 +689,9 @@ private:
                 write_to(shade.start.column);
                 html_.raw("<span class=")
                     .raw(kind_class(*shade.finding))
-                    .raw(" id=u")
+                    .raw(" id=")
+                    .raw(prefix_)
+                    .raw("u")
                     .number(static_cast<std::int64_t>(next_) + 1)
                     .raw(" title=\"")
                     .attribute(describe(*shade.finding))
@@ -687,6 +706,7 @@ private:
     }
 
     Html& html_;
+    std::string_view prefix_;
     const Lines& lines_;
     const std::vector<Shade>& shades_;
     const std::vector<bool>& anchored_;
@@ -696,8 +716,9 @@ private:
     std::size_t spanning_ = 0;  // the first shade that may cross the end of a chunk
 };
 
-void write_source(Html& html, const Page& page, const Lines& lines,
-                  const std::vector<Shade>& shades) {
+// The lines with their shades and the anchors that the links point to.
+void write_code(Html& html, const Page& page, const Lines& lines,
+                const std::vector<Shade>& shades, std::string_view prefix) {
     std::vector<bool> anchored(static_cast<std::size_t>(lines.count()), false);
     auto anchor = [&](Position at) {
         if (lines.count() > 0) anchored[static_cast<std::size_t>(lines.clamp(at).line)] = true;
@@ -707,9 +728,14 @@ void write_source(Html& html, const Page& page, const Lines& lines,
         if (name.first.is_set()) anchor(name.first);
     }
     page.global->children.for_each([&](const Scope* function) { anchor(function->start); });
+    SourceWriter(html, lines, shades, anchored, prefix).write();
+}
+
+void write_source(Html& html, const Page& page, const Lines& lines,
+                  const std::vector<Shade>& shades) {
     html.raw("<h2 id=source>Source</h2>\n<input type=checkbox id=hide> <label for=hide>Hide "
              "unused code</label>\n<div class=src>");
-    SourceWriter(html, lines, shades, anchored).write();
+    write_code(html, page, lines, shades, {});
     html.raw("</div>\n");
 }
 
@@ -724,11 +750,122 @@ void write_page(const Page& page, TextSink& out) {
     write_summary(html, summarize(shades, lines, page.source_bytes));
     html.raw("<p class=legend><span class=u-fn>unused function</span><span class=u-var>unused "
              "variable</span><span class=u-kept>unused, kept</span></p>\n");
-    write_findings(html, shades);
+    write_findings(html, shades, "<h2 id=findings>Findings</h2>\n");
     write_tree(html, page);
     write_unresolved(html, page.unresolved);
     html.raw("</aside>\n<main>\n");
     write_source(html, page, lines, shades);
+    html.raw("</main>\n</body>\n</html>\n");
+    html.flush();
+}
+
+namespace {
+
+constexpr std::string_view program_style = R"(<style>
+table.index{border-collapse:collapse;margin:.4em 0}table.index td,table.index th{padding:.1em .6em .1em 0;text-align:left}
+table.index td.n{text-align:right}section.file{margin-top:1.5em}
+.hide:checked~.src .u-fn,.hide:checked~.src .u-var,.hide:checked~.src .h{display:none}
+</style>
+)";
+
+// The program's call tree, from the nodes in order with their depths: each function names
+// its file and links to its line there.
+void write_program_tree(Html& html, std::span<const TreeNode> tree,
+                        const std::vector<std::string>& prefixes,
+                        std::span<const Page> pages) {
+    html.raw("<h2 id=calls>Call tree from main</h2>\n");
+    if (tree.empty()) {
+        html.raw("<p>There is no function <code>main</code>: nothing can run.</p>\n");
+        return;
+    }
+    html.raw("<ul class=tree id=calltree>\n");
+    std::int32_t open = 0;  // the lists opened below the top one
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const TreeNode& node = tree[i];
+        for (; open > node.depth; --open) html.raw("</ul></details></li>\n");
+        bool parent = i + 1 < tree.size() && tree[i + 1].depth > node.depth;
+        html.raw(!parent ? "<li>" : node.depth < 3 ? "<li><details open><summary>"
+                                                   : "<li><details><summary>");
+        function_link(html, *node.function, prefixes[node.file]);
+        html.raw(" <span class=file>(").text(pages[node.file].file_name).raw(")</span>");
+        if (parent) {
+            html.raw("</summary>\n<ul>\n");
+            ++open;
+        } else {
+            html.raw("</li>\n");
+        }
+    }
+    for (; open > 0; --open) html.raw("</ul></details></li>\n");
+    html.raw("</ul>\n");
+}
+
+}  // namespace
+
+void write_program_page(std::span<const Page> pages, std::span<const TreeNode> tree,
+                        TextSink& out) {
+    Html html(out);
+    std::vector<Lines> lines;
+    std::vector<std::vector<Shade>> shades;
+    std::vector<Summary> summaries;
+    std::vector<std::string> prefixes;
+    Summary total;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        lines.emplace_back(pages[i].lines);
+        shades.push_back(shades_of(pages[i].findings, lines.back()));
+        summaries.push_back(summarize(shades.back(), lines.back(), pages[i].source_bytes));
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "f" + std::to_string(...).
+        std::string prefix = "f";
+        prefix += std::to_string(i + 1);
+        prefix += '-';
+        prefixes.push_back(std::move(prefix));
+        total.functions += summaries.back().functions;
+        total.variables += summaries.back().variables;
+        total.bytes += summaries.back().bytes;
+        total.bytes_cut += summaries.back().bytes_cut;
+    }
+    std::string title = std::to_string(pages.size()) + " files";
+    head(html, title, "Unused code");
+    html.raw(program_style);
+    html.raw("<aside>\n<h2>Files</h2>\n<table class=index id=files>\n")
+        .raw("<tr><th>File</th><th>Dead share</th><th>Unused</th></tr>\n");
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        html.raw("<tr><td><a href=\"#f").number(static_cast<std::int64_t>(i) + 1).raw("\">")
+            .text(pages[i].file_name)
+            .raw("</a></td><td class=n>")
+            .raw(dead_share(summaries[i].bytes_cut, summaries[i].bytes))
+            .raw("</td><td class=n>")
+            .number(summaries[i].functions + summaries[i].variables)
+            .raw("</td></tr>\n");
+    }
+    html.raw("<tr><th>All files</th><th class=n id=dead-share>")
+        .raw(dead_share(total.bytes_cut, total.bytes))
+        .raw("</th><th class=n>")
+        .number(total.functions + total.variables)
+        .raw("</th></tr>\n</table>\n");
+    html.raw("<p class=legend><span class=u-fn>unused function</span><span class=u-var>unused "
+             "variable</span><span class=u-kept>unused, kept</span></p>\n");
+    write_program_tree(html, tree, prefixes, pages);
+    html.raw("</aside>\n<main>\n");
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string_view prefix = prefixes[i];
+        html.raw("<section class=file id=f").number(static_cast<std::int64_t>(i) + 1)
+            .raw(">\n<h2><code>")
+            .text(pages[i].file_name)
+            .raw("</code></h2>\n<p>Dead share of the file: ")
+            .raw(dead_share(summaries[i].bytes_cut, summaries[i].bytes))
+            .raw(" (")
+            .number(summaries[i].bytes_cut)
+            .raw(" of ")
+            .number(summaries[i].bytes)
+            .raw(" bytes)</p>\n");
+        write_findings(html, shades[i], "<h3>Findings</h3>\n", prefix);
+        write_unresolved(html, pages[i].unresolved, prefix);
+        html.raw("<input type=checkbox class=hide id=").raw(prefix).raw("hide> <label for=")
+            .raw(prefix)
+            .raw("hide>Hide unused code</label>\n<div class=src>");
+        write_code(html, pages[i], lines[i], shades[i], prefix);
+        html.raw("</div>\n</section>\n");
+    }
     html.raw("</main>\n</body>\n</html>\n");
     html.flush();
 }

@@ -43,8 +43,20 @@ struct ErrorPage {
     bool extended_reads = false;
 };
 
-// Both write the whole page in one pass over the lines, in time linear in the source.
+// One function of a program's call tree, in the order of a walk from the mains: `depth` 0
+// for a main, one more than its caller's otherwise.
+struct TreeNode {
+    std::size_t file;  // its page among the program's pages
+    const Scope* function;
+    std::int32_t depth;
+};
+
+// They write the whole page in one pass over the lines, in time linear in the source.
 void write_page(const Page& page, TextSink& out);
+// The files of one program on one page: an index of the files with their dead shares, the
+// call tree across files, then each file's findings and source.
+void write_program_page(std::span<const Page> pages, std::span<const TreeNode> tree,
+                        TextSink& out);
 void write_error_page(const ErrorPage& page, TextSink& out);
 
 }  // namespace cullsrc

@@ -20,8 +20,11 @@ std::vector<std::string_view> views_of(const StringList* lines) {
 
 }  // namespace
 
-HtmlReport::HtmlReport(const ReportContext& context)
-    : console_(context.console), errors_(context.errors), path_(context.input_path) {}
+HtmlReport::HtmlReport(const ReportContext& context, HtmlProgram* program)
+    : console_(context.console),
+      errors_(context.errors),
+      path_(context.input_path),
+      program_(program) {}
 
 void HtmlReport::unresolved(std::string_view kind, std::string_view name) {
     unresolved_.add(kind, name);
@@ -36,23 +39,51 @@ void HtmlReport::analysed(Scope& global, const StringList& lines) {
 
 void HtmlReport::unused(const Finding& finding) { findings_.push_back(finding); }
 
-void HtmlReport::reported() {
-    std::vector<std::string_view> views = views_of(lines_);
+Page HtmlReport::page() const {
     Page page;
     page.file_name = path_;
-    page.lines = views;
+    page.lines = views_;
     page.source_bytes = source_bytes_;
     page.findings = findings_;
     page.global = global_;
     page.calls = &calls_;
     page.unresolved = unresolved_.names();
-    write_page(page, console_);
+    return page;
+}
+
+void HtmlReport::reported() {
+    views_ = views_of(lines_);
+    if (program_ != nullptr) {
+        // The lines are overwritten for the copy before the program's page is written: the
+        // page keeps the text as it was read.
+        std::size_t size = 0;
+        for (std::string_view line : views_) size += line.size();
+        text_.reserve(size);
+        for (std::string_view line : views_) text_.append(line);
+        std::size_t at = 0;
+        for (std::string_view& line : views_) {
+            line = std::string_view(text_).substr(at, line.size());
+            at += line.size();
+        }
+        return program_->add(*this);
+    }
+    write_page(page(), console_);
     written_ = true;
+}
+
+void HtmlProgram::write(std::span<const TreeNode> tree) const {
+    if (reports_.empty()) return;
+    if (reports_.size() == 1) return write_page(reports_.front()->page(), console_);
+    std::vector<Page> pages;
+    for (const HtmlReport* report : reports_) pages.push_back(report->page());
+    write_program_page(pages, tree, console_);
 }
 
 void HtmlReport::failed(const Failure& failure, const StringList* lines) {
     if (failure.line < 0) errors_.write(failure.text);
     if (written_) return;
+    // A program's page is written at the end: once a file is analysed, it will be.
+    if (program_ != nullptr && (global_ != nullptr || !program_->claim_error_page())) return;
     std::vector<std::string_view> views = views_of(lines);
     ErrorPage page;
     page.file_name = path_;

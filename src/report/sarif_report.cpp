@@ -6,12 +6,28 @@
 
 namespace cullsrc {
 
-SarifReport::SarifReport(const ReportContext& context)
+SarifReport::SarifReport(const ReportContext& context, SarifLog* log)
     : console_(context.console),
       errors_(context.errors),
-      uri_(uri_reference(context.input_path)) {}
+      uri_(uri_reference(context.input_path)),
+      log_(log) {}
 
 void SarifReport::write() {
+    if (log_ != nullptr) return log_->add(*this);
+    SarifLog own(console_, errors_);
+    own.add(*this);
+    own.write();
+}
+
+void SarifLog::write() const {
+    // One file keeps the log that a one-file run has always printed: no artifacts list.
+    bool several = reports_.size() > 1;
+    bool failed = false;
+    bool notes = false;
+    for (const SarifReport* report : reports_) {
+        failed = failed || report->failure().has_value();
+        notes = notes || report->failure().has_value() || !report->unresolved_names().empty();
+    }
     std::string out;
     out += "{\n";
     out += "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n";
@@ -44,27 +60,53 @@ void SarifReport::write() {
     out += "      \"invocations\": [\n";
     out += "        {\n";
     out += "          \"executionSuccessful\": ";
-    out += failure() ? "false" : "true";
-    append_notifications(out);
+    out += failed ? "false" : "true";
+    if (notes) {
+        out += ",\n          \"toolExecutionNotifications\": [";
+        separator = "\n";
+        for (std::size_t i = 0; i < reports_.size(); ++i) {
+            reports_[i]->append_notifications(out, separator, several ? static_cast<int>(i) : -1);
+        }
+        out += "\n          ]";
+    }
     out += "\n        }\n";
     out += "      ],\n";
+    if (several) {
+        out += "      \"artifacts\": [";
+        separator = "\n";
+        for (const SarifReport* report : reports_) {
+            out += separator;
+            out += "        { \"location\": { \"uri\": ";
+            append_json_string(out, report->uri_);
+            out += " } }";
+            separator = ",\n";
+        }
+        out += "\n      ],\n";
+    }
     out += "      \"results\": [";
     separator = "\n";
-    for (const Finding& finding : findings()) {
-        out += separator;
-        append_result(out, finding);
-        separator = ",\n";
+    bool any = false;
+    for (std::size_t i = 0; i < reports_.size(); ++i) {
+        for (const Finding& finding : reports_[i]->findings()) {
+            out += separator;
+            reports_[i]->append_result(out, finding, several ? static_cast<int>(i) : -1);
+            separator = ",\n";
+            any = true;
+        }
     }
-    out += findings().empty() ? "]\n" : "\n      ]\n";
+    out += any ? "\n      ]\n" : "]\n";
     out += "    }\n";
     out += "  ]\n";
     out += "}\n";
     console_.write(out);
     // Whoever reads the log from a file still sees on the terminal that the run failed.
-    if (failure() && failure()->line < 0) errors_.write(failure()->text);
+    for (const SarifReport* report : reports_) {
+        const std::optional<Failure>& failed = report->failure();
+        if (failed && failed->line < 0) errors_.write(failed->text);
+    }
 }
 
-void SarifReport::append_result(std::string& out, const Finding& finding) const {
+void SarifReport::append_result(std::string& out, const Finding& finding, int artifact) const {
     const FindingRule& rule = rule_of(finding.kind);
     out += "        {\n          \"ruleId\": ";
     append_json_string(out, rule.id);
@@ -74,16 +116,14 @@ void SarifReport::append_result(std::string& out, const Finding& finding) const 
     append_json_string(out, describe(finding));
     out += " },\n          \"locations\": [\n";
     // SARIF counts from 1 and ends a region before its end column, as the range does.
-    append_location(out, "            ", finding.start.line + 1, finding.start.column + 1,
-                    finding.end.line + 1, finding.end.column + 1);
+    append_location(out, "            ", artifact, finding.start.line + 1,
+                    finding.start.column + 1, finding.end.line + 1, finding.end.column + 1);
     out += "\n          ]\n        }";
 }
 
-void SarifReport::append_notifications(std::string& out) const {
+void SarifReport::append_notifications(std::string& out, const char*& separator,
+                                       int artifact) const {
     const std::optional<Failure>& failed = failure();
-    if (unresolved_names().empty() && !failed) return;
-    out += ",\n          \"toolExecutionNotifications\": [";
-    const char* separator = "\n";
     for (const UnresolvedName& name : unresolved_names()) {
         out += separator;
         out += "            {\n              \"level\": \"warning\",\n";
@@ -94,7 +134,7 @@ void SarifReport::append_notifications(std::string& out) const {
             std::int64_t line = name.first.line + 1;
             std::int64_t column = name.first.column + 1;
             out += ",\n              \"locations\": [\n";
-            append_location(out, "                ", line, column, line,
+            append_location(out, "                ", artifact, line, column, line,
                             column + static_cast<std::int64_t>(name.name.size()));
             out += "\n              ]";
         }
@@ -103,19 +143,19 @@ void SarifReport::append_notifications(std::string& out) const {
     }
     if (failed) {
         out += separator;
-        append_failure_notification(out, "error", failed->message, *failed);
+        append_failure_notification(out, "error", failed->message, *failed, artifact);
         if (failed->extended_reads) {
             out += ",\n";
-            append_failure_notification(out, "note", extended_reads_note, *failed);
+            append_failure_notification(out, "note", extended_reads_note, *failed, artifact);
         }
+        separator = ",\n";
     }
-    out += "\n          ]";
 }
 
 // One notification at the failure's place, when it has one.
 void SarifReport::append_failure_notification(std::string& out, std::string_view level,
-                                              std::string_view text,
-                                              const Failure& failed) const {
+                                              std::string_view text, const Failure& failed,
+                                              int artifact) const {
     out += "            {\n              \"level\": \"";
     out.append(level).append("\",\n");
     out += "              \"message\": { \"text\": ";
@@ -123,20 +163,22 @@ void SarifReport::append_failure_notification(std::string& out, std::string_view
     out += " }";
     if (failed.line >= 0) {
         out += ",\n              \"locations\": [\n";
-        append_location(out, "                ", failed.line + 1, failed.column + 1, -1, -1);
+        append_location(out, "                ", artifact, failed.line + 1, failed.column + 1,
+                        -1, -1);
         out += "\n              ]";
     }
     out += "\n            }";
 }
 
 // A location in the input; an end line below 1 leaves the region's end out.
-void SarifReport::append_location(std::string& out, const std::string& indent,
+void SarifReport::append_location(std::string& out, const std::string& indent, int artifact,
                                   std::int64_t start_line, std::int64_t start_column,
                                   std::int64_t end_line, std::int64_t end_column) const {
     out += indent + "{\n";
     out += indent + "  \"physicalLocation\": {\n";
     out += indent + "    \"artifactLocation\": { \"uri\": ";
     append_json_string(out, uri_);
+    if (artifact >= 0) out += ", \"index\": " + std::to_string(artifact);
     out += " },\n";
     out += indent + "    \"region\": { \"startLine\": " + std::to_string(start_line) +
            ", \"startColumn\": " + std::to_string(start_column);

@@ -4,6 +4,7 @@
 // notifications of its one invocation.
 
 #include <string>
+#include <vector>
 
 #include "report/collecting_report.h"
 #include "report/formats.h"
@@ -12,23 +13,44 @@ namespace cullsrc {
 
 class TextSink;
 
-class SarifReport : public CollectingReport {
+class SarifReport;
+
+// One log for the files of one program: one run, an artifact per file, each file's results
+// in turn. Its reports hand themselves over when they finish; `write` prints the log.
+class SarifLog {
 public:
-    explicit SarifReport(const ReportContext& context);
+    SarifLog(TextSink& console, TextSink& errors) : console_(console), errors_(errors) {}
+    void add(const SarifReport& report) { reports_.push_back(&report); }
+    void write() const;
 
 private:
+    TextSink& console_;
+    TextSink& errors_;
+    std::vector<const SarifReport*> reports_;
+};
+
+class SarifReport : public CollectingReport {
+public:
+    // With a log, the report goes into it; without, it prints a log of its own.
+    explicit SarifReport(const ReportContext& context, SarifLog* log = nullptr);
+
+private:
+    friend class SarifLog;
     void write() override;
-    void append_result(std::string& out, const Finding& finding) const;
-    void append_notifications(std::string& out) const;
+    // `artifact` is the file's index among the log's artifacts, or -1 when it lists none.
+    void append_result(std::string& out, const Finding& finding, int artifact) const;
+    void append_notifications(std::string& out, const char*& separator, int artifact) const;
     void append_failure_notification(std::string& out, std::string_view level,
-                                     std::string_view text, const Failure& failed) const;
-    void append_location(std::string& out, const std::string& indent, std::int64_t start_line,
-                         std::int64_t start_column, std::int64_t end_line,
-                         std::int64_t end_column) const;
+                                     std::string_view text, const Failure& failed,
+                                     int artifact) const;
+    void append_location(std::string& out, const std::string& indent, int artifact,
+                         std::int64_t start_line, std::int64_t start_column,
+                         std::int64_t end_line, std::int64_t end_column) const;
 
     TextSink& console_;
     TextSink& errors_;
     std::string uri_;
+    SarifLog* log_;
 };
 
 }  // namespace cullsrc

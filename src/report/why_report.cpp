@@ -34,6 +34,8 @@ std::string local_line(const WhyAnswer::Local& local, std::string_view name) {
     return line.append(local.used ? ", used\n" : ", unused\n");
 }
 
+}  // namespace
+
 // One line for the global name — "main -> f -> NAME", "NAME: unused (...)", "NAME: used (not
 // from code that main reaches by calls)", "NAME: not declared" — unless only locals have the
 // name, then one line for each local.
@@ -65,8 +67,6 @@ std::string why_lines(const WhyAnswer& answer, std::string_view name) {
     for (const WhyAnswer::Local& local : answer.locals) line += local_line(local, name);
     return line;
 }
-
-}  // namespace
 
 void WhyReport::analysed(Scope& global, const StringList& lines) {
     (void)lines;

@@ -9,6 +9,10 @@
 namespace cullsrc {
 
 class TextSink;
+struct WhyAnswer;
+
+// The lines that --why prints for `answer` about `name`.
+std::string why_lines(const WhyAnswer& answer, std::string_view name);
 
 class WhyReport : public ReportSink {
 public:

@@ -60,6 +60,8 @@ public:
     Position start;
     Position end;
     bool executed = false;
+    // A function defined `static` (extended language): no other file can call it.
+    bool internal = false;
 
 private:
     // Destroys a child: in place when it lives in the arena, else as a heap object.

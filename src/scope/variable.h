@@ -50,6 +50,8 @@ struct Variable {
     String name;
     bool used = false;
     bool parameter;
+    // Declared `static` at file scope (extended language): no other file can name it.
+    bool internal = false;
     Position start;
     Position end;
     DeclaratorDetail* detail = nullptr;  // extended language only

@@ -1,5 +1,5 @@
 // The HTML report in a real browser: Debian's Chromium driven by playwright-core.
-// Expected values come from the tool's other outputs (the text report's ranges, the copy's
+// Expected values come from the tool's other outputs (the text and gcc reports, the copy's
 // 0xFE bytes, the scope dump) and from the test inputs themselves, never from the page.
 //
 // Environment: CULLSRC (the tool), CULLSRC_GEN (the input generator), ARTIFACTS (where the
@@ -103,7 +103,7 @@ function makePage(input, name = path.basename(input, '.cpp'), expectedStatus = 0
 }
 
 // Opens a page with watchers for what must never happen: dialogs, requests to anything but
-// the page itself, script errors.
+// the page itself, script errors and errors logged to the console.
 async function open(file, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage({ viewport });
   const url = pathToFileURL(file).href;
@@ -116,6 +116,9 @@ async function open(file, viewport = { width: 1280, height: 800 }) {
     if (request.url() !== url) seen.requests.push(request.url());
   });
   page.on('pageerror', (error) => seen.errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') seen.errors.push(message.text());
+  });
   await page.goto(url, { waitUntil: 'load', timeout: 180_000 });
   return { page, seen };
 }
@@ -471,5 +474,253 @@ test('screenshot of a page', async () => {
   await page.screenshot({ path: shot });
   assert.ok(fs.statSync(shot).size > 10_000);
   console.log(`screenshot: ${shot}`);
+  await page.close();
+});
+
+// A program of several files on one page. cases/program: a.c's main calls b (b.c), its own
+// static helper and twice (shared.h, which a.c and b.c include); b.c has a static helper of
+// the same name that only its dead code calls; c.c is all dead. Expected values come from the
+// gcc report of the same files and the copies of an --out-dir run.
+const programDir = path.join(cases, 'program');
+const programInputs = ['a.c', 'b.c', 'c.c'];
+
+// "27.0 %": a share to a tenth of a percent, rounded half up.
+function share(part, whole) {
+  const tenths = Math.floor((part * 1000 + Math.floor(whole / 2)) / whole);
+  return `${Math.floor(tenths / 10)}.${tenths % 10} %`;
+}
+
+function programOutputs() {
+  const copies = path.join(artifacts, 'program-copies');
+  fs.rmSync(copies, { recursive: true, force: true });
+  const result = run(['--extended', '--report=gcc', '--warnings', `--out-dir=${copies}`,
+    ...programInputs], programDir);
+  assert.equal(result.status, 0, result.stdout.toString());
+  const files = new Map();
+  const fileOf = (name) => {
+    if (!files.has(name)) {
+      const source = fs.readFileSync(path.join(programDir, name));
+      files.set(name, { source, copy: fs.readFileSync(path.join(copies, name)),
+        lines: source.toString('latin1').split('\n'), findings: [], notes: [] });
+    }
+    return files.get(name);
+  };
+  // Every operand and every header that one names, with or without findings.
+  for (const input of programInputs) {
+    fileOf(input);
+    for (const [, header] of fs.readFileSync(path.join(programDir, input), 'latin1')
+      .matchAll(/^#include "([^"]+)"/gm)) fileOf(header);
+  }
+  for (const line of result.stdout.toString('latin1').split('\n')) {
+    const finding = /^(.+?):(\d+):(\d+): warning: unused (function|variable) '(\w+)' \[unused-\w+\]$/.exec(line);
+    if (finding) {
+      const [, file, ln, column, kind, name] = finding;
+      fileOf(file).findings.push({ line: +ln, column: +column, kind, name });
+    }
+    const note = /^(.+?):(\d+):(\d+): note: '(\w+)' is not declared in this file \((\d+) uses?\)$/.exec(line);
+    if (note) {
+      const [, file, ln, column, name, uses] = note;
+      fileOf(file).notes.push({ line: +ln, column: +column, name, uses: +uses });
+    }
+  }
+  for (const file of files.values()) {
+    // The bytes that the copy overwrote, in order, and the share of the file they are.
+    file.cut = [...file.copy].map((byte, i) => (byte === 0xfe ? file.source[i] : -1))
+      .filter((byte) => byte >= 0);
+    file.share = share(file.cut.length, file.source.length);
+  }
+  return files;
+}
+
+function makeProgramPage() {
+  const result = run(['--extended', '--report=html', ...programInputs], programDir);
+  assert.equal(result.status, 0);
+  const page = path.join(artifacts, 'program.html');
+  fs.writeFileSync(page, result.stdout);
+  return page;
+}
+
+// Each file's section as the page shows it, in page order.
+const sectionsOf = (page) =>
+  page.$$eval('main > section.file', (sections) => sections.map((section) => ({
+    id: section.id,
+    name: section.querySelector('h2').textContent,
+    share: section.querySelector('p').textContent,
+    findings: [...section.querySelectorAll('ol.findings > li')].map((li) => ({
+      where: li.querySelector('a:first-child').textContent,
+      href: li.querySelector('a:first-child').getAttribute('href'),
+      shade: li.querySelector('a:last-child').getAttribute('href'),
+      text: li.querySelector('a:last-child').textContent,
+    })),
+    shades: [...section.querySelectorAll('.src .u-fn, .src .u-var')].map((span) => ({
+      title: span.title, id: span.id, text: span.textContent })),
+    unresolved: [...section.querySelectorAll('ul.unresolved > li')].map((li) => ({
+      text: li.textContent, href: li.querySelector('a')?.getAttribute('href') })),
+  })));
+
+test('a program page: the index, each file\'s findings and shades, in that file only', async () => {
+  const files = programOutputs();
+  const { page, seen } = await open(makeProgramPage(), { width: 1000, height: 400 });
+  const index = await page.$$eval('#files tr', (rows) => rows.slice(1).map((row) => ({
+    cells: [...row.cells].map((cell) => cell.textContent),
+    href: row.querySelector('a')?.getAttribute('href') })));
+  const total = index.pop();
+  assert.deepEqual(index.map((row) => row.cells[0]).sort(), [...files.keys()].sort());
+  for (const { cells: [name, share, count] } of index) {
+    assert.equal(share, files.get(name).share, name);
+    assert.equal(count, String(files.get(name).findings.length), name);
+  }
+  const all = [...files.values()];
+  const cutBytes = all.reduce((sum, file) => sum + file.cut.length, 0);
+  const bytes = all.reduce((sum, file) => sum + file.source.length, 0);
+  assert.deepEqual(total.cells, ['All files', share(cutBytes, bytes),
+    String(all.reduce((sum, file) => sum + file.findings.length, 0))]);
+
+  const sections = await sectionsOf(page);
+  assert.deepEqual(sections.map((section) => section.name), index.map((row) => row.cells[0]));
+  for (const section of sections) {
+    const file = files.get(section.name);
+    const name = section.name;
+    assert.equal(section.share,
+      `Dead share of the file: ${file.share} (${file.cut.length} of ${file.source.length} bytes)`);
+    // The findings of the gcc report of this file, in its order, and no other file's.
+    assert.deepEqual(section.findings.map((item) => [item.where, item.text]),
+      file.findings.map((finding) => [`line ${finding.line}, column ${finding.column}`,
+        `unused ${finding.kind} '${finding.name}'`]), name);
+    assert.deepEqual(section.shades.map((shade) => shade.title),
+      file.findings.map((finding) => `unused ${finding.kind} '${finding.name}'`), name);
+    // The shaded text is exactly what the copy of this file overwrote.
+    assert.equal(section.shades.map((shade) => shade.text.replaceAll('\n', '')).join(''),
+      Buffer.from(file.cut).toString('latin1'), name);
+    assert.deepEqual(section.unresolved.map((item) => [item.text, item.href]),
+      file.notes.map((note) => [`line ${note.line}, column ${note.column}: '${note.name}' is ` +
+        `not declared in this file (${note.uses} ${note.uses === 1 ? 'use' : 'uses'})`,
+      `#${section.id}-L${note.line}`]), name);
+  }
+  // Every anchor is the page's only one of its name: a link never lands in another file.
+  const ids = await page.$$eval('[id]', (elements) => elements.map((element) => element.id));
+  assert.deepEqual(ids.filter((id, i) => ids.indexOf(id) !== i), []);
+
+  const inView = (id) => page.evaluate((target) => {
+    const element = document.getElementById(target);
+    const rect = element.getBoundingClientRect();
+    return { section: element.closest('section.file')?.querySelector('h2').textContent,
+      seen: rect.top >= -1 && rect.bottom <= innerHeight + 1 };
+  }, id);
+  const follow = async (link, href) => {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await link.click();
+    await page.waitForFunction((hash) => location.hash === hash, href);
+  };
+  // Each index entry brings its file's heading into view.
+  for (const [i, row] of index.entries()) {
+    await follow(page.locator('#files a').nth(i), row.href);
+    const heading = await page.evaluate((target) => {
+      const element = document.getElementById(target).querySelector('h2');
+      const rect = element.getBoundingClientRect();
+      return { name: element.textContent, seen: rect.top >= -1 && rect.bottom <= innerHeight + 1 };
+    }, row.href.slice(1));
+    assert.deepEqual(heading, { name: row.cells[0], seen: true }, row.href);
+  }
+  // Each finding's links lead to its line and its shade in its own file.
+  for (const section of sections) {
+    const links = page.locator(`#${section.id} ol.findings > li`);
+    for (const [i, item] of section.findings.entries()) {
+      const finding = files.get(section.name).findings[i];
+      assert.equal(item.href, `#${section.id}-L${finding.line}`);
+      await follow(links.nth(i).locator('a').first(), item.href);
+      assert.deepEqual(await inView(item.href.slice(1)), { section: section.name, seen: true });
+      await follow(links.nth(i).locator('a').last(), item.shade);
+      assert.deepEqual(await inView(item.shade.slice(1)), { section: section.name, seen: true });
+      assert.equal(await page.getAttribute(`[id="${item.shade.slice(1)}"]`, 'title'), item.text);
+    }
+  }
+  assert.deepEqual(seen.errors, []);
+  assert.deepEqual(seen.requests, []);
+  await page.close();
+});
+
+test('a program page: each file\'s "Hide unused code" hides that file\'s cut code only', async () => {
+  const files = programOutputs();
+  // Tall enough for every file at once: a chunk out of view has no rendered text.
+  const { page } = await open(makeProgramPage(), { width: 1280, height: 3000 });
+  const shown = () => page.$$eval('main > section.file', (sections) => sections.map((section) => {
+    // Each chunk's text ends with a line end; an empty first line is a line.
+    const text = (selector) => [...section.querySelectorAll(selector)]
+      .map((pre) => pre.innerText.replace(/\n$/, '')).join('\n').split('\n');
+    return { name: section.querySelector('h2').textContent, numbers: text('pre.gutter'),
+      code: text('pre.code') };
+  }));
+  const whole = await shown();
+  const hidden = new Map();
+  const names = whole.map((section) => section.name);
+  for (const [i, name] of names.entries()) {
+    const box = page.locator('main > section.file').nth(i).getByLabel('Hide unused code');
+    await box.check();
+    const now = await shown();
+    for (const section of now) {
+      const file = files.get(section.name);
+      assert.equal(section.numbers.length, section.code.length, `${section.name}: one number a line`);
+      if (section.name !== name) {
+        assert.deepEqual(section, whole.find((other) => other.name === section.name),
+          `hiding ${name} changed ${section.name}`);
+        continue;
+      }
+      // What is left is the copy without its cut bytes; the line ends that went with them
+      // may go too.
+      const squeeze = (text) => text.replace(/\s+/g, '');
+      assert.equal(squeeze(section.code.join('\n')),
+        squeeze(file.copy.toString('latin1').replaceAll('\xfe', '')), name);
+      assert.ok(section.code.length < file.lines.length - 1, `${name}: no line was hidden`);
+      // Each line left keeps its own number.
+      for (const [i, number] of section.numbers.entries()) {
+        const line = file.copy.toString('latin1').split('\n')[+number - 1].replaceAll('\xfe', '');
+        assert.ok(section.code[i].trimEnd().startsWith(line.trimEnd()) || line.trim() === '',
+          `${name}: line ${number} shows '${section.code[i]}'`);
+      }
+      hidden.set(name, section);
+    }
+    await box.uncheck();
+    assert.deepEqual(await shown(), whole, `${name}: showing the code again`);
+  }
+  assert.deepEqual([...hidden.keys()].sort(), [...files.keys()].sort());
+  await page.close();
+});
+
+test('a program page: the call tree names each live function\'s own file', async () => {
+  const files = programOutputs();
+  // The functions each input defines (the fixture's are all of this form), less those that
+  // the gcc report finds unused.
+  const expected = [];
+  for (const [name, file] of files) {
+    file.lines.forEach((line, i) => {
+      const definition = /^(?:static\s+)?(?:inline\s+)?int\s+(\w+)\s*\(.*\{$/.exec(line);
+      if (definition && !file.findings.some((finding) => finding.kind === 'function' &&
+        finding.name === definition[1])) {
+        expected.push({ name: definition[1], file: name, line: i + 1 });
+      }
+    });
+  }
+  const { page, seen } = await open(makeProgramPage());
+  const tree = await page.$$eval('#calltree a.fn', (links) => links.map((a) => {
+    const target = document.getElementById(a.getAttribute('href').slice(1));
+    const outer = a.closest('li').parentElement.closest('li');
+    return {
+      name: a.textContent,
+      shown: a.nextElementSibling?.textContent,
+      // Where the link lands: its file's section and the line's number there.
+      file: target?.closest('section.file')?.querySelector('h2').textContent,
+      line: Number(a.getAttribute('href').replace(/^#f\d+-L/, '')),
+      parent: outer ? outer.querySelector('a.fn').textContent : null,
+    };
+  }));
+  const byName = (a, b) => a.name.localeCompare(b.name) || a.file.localeCompare(b.file);
+  assert.deepEqual(tree.map(({ name, file, line }) => ({ name, file, line })).sort(byName),
+    expected.sort(byName));
+  for (const entry of tree) assert.equal(entry.shown, `(${entry.file})`, entry.name);
+  // main calls helper, b and twice; b calls only_in_b.
+  assert.deepEqual(Object.fromEntries(tree.map((entry) => [entry.name, entry.parent])),
+    { main: null, helper: 'main', b: 'main', only_in_b: 'b', twice: 'main' });
+  assert.deepEqual(seen.errors, []);
   await page.close();
 });

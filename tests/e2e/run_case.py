@@ -53,7 +53,12 @@ def run_once(exe, case_dir, options, expected_stdout, expected_status, expected_
     with tempfile.TemporaryDirectory(prefix="cullsrc-e2e-") as tmp:
         out_path = os.path.join(tmp, "out.cpp")
         try:
-            proc = subprocess.run([exe, *options, "input.cpp", out_path], cwd=case_dir,
+            # Under the formats other than text every operand is an input: the copy goes
+            # where -o says.
+            machine = any(o.startswith(("--why=", "--report=gcc", "--report=sarif",
+                                        "--report=html")) for o in options)
+            operands = ["input.cpp", "-o", out_path] if machine else ["input.cpp", out_path]
+            proc = subprocess.run([exe, *options, *operands], cwd=case_dir,
                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         except subprocess.TimeoutExpired:
             return ["no result within 60 s"]

@@ -44,6 +44,13 @@ def make_link(tmp):
     os.link(os.path.join(tmp, "in.cpp"), os.path.join(tmp, "alias.cpp"))
 
 
+# The text report reads one input, and says on standard error what it left.
+IGNORED_NOTE = (
+    b"cullsrc: note: the text report reads one input and writes its copy to the second "
+    b"operand; ignored: 'third.cpp' '--fourth' (use --report=gcc, sarif or html with "
+    b"--out-dir for several inputs)\n")
+
+
 # Each row: name, files to lay out before the run (path -> bytes or DIRECTORY),
 # an optional extra set-up step, the arguments, the expected standard output
 # (exact bytes, or a tuple of accepted alternatives), whether only the last
@@ -59,7 +66,7 @@ CASES = [
      {"in.cpp": SMALL_INPUT}, MISSING_OUTPUT),
     ("extra arguments ignored", {"in.cpp": SMALL_INPUT}, None,
      ["in.cpp", "out.cpp", "third.cpp", "--fourth"], SMALL_STDOUT, False, 0,
-     {"out.cpp": SMALL_OUTPUT, "third.cpp": ABSENT, "in.cpp": SMALL_INPUT}),
+     {"out.cpp": SMALL_OUTPUT, "third.cpp": ABSENT, "in.cpp": SMALL_INPUT}, IGNORED_NOTE),
     ("missing input", {}, None, ["missing.cpp", "out.cpp"],
      b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n", False, 1,
      {"out.cpp": ABSENT}),
@@ -97,7 +104,7 @@ def run_row(exe, row):
             setup(tmp)
         proc = harness.run_tool(exe, args, tmp)
         problems = harness.outcome_problems(proc, want_status, tmp, layout, after,
-                                             want_stderr)
+                                            want_stderr)
     got = last_line(proc.stdout) if last_only else proc.stdout
     accepted = want_stdout if isinstance(want_stdout, tuple) else (want_stdout,)
     if got not in accepted:

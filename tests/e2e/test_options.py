@@ -380,7 +380,7 @@ CASES = [
      {"out.cpp": order_copy(FE)}),
     ("text by name", {"order.cpp": ORDER}, ["--report=text", "order.cpp", "out.cpp"],
      fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
-    ("gcc", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "out.cpp"], fixed(ORDER_GCC), 0,
+    ("gcc", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "-o", "out.cpp"], fixed(ORDER_GCC), 0,
      {"out.cpp": order_copy(FE)}),
     ("gcc without a copy", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp"],
      fixed(ORDER_GCC), 0, {}),
@@ -395,7 +395,7 @@ CASES = [
      ["--warnings", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
     ("sarif: each name once, at its first use", {"n.c": NAMES}, ["--report=sarif", "n.c"],
      NAMES_SARIF, 0, {}),
-    ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "out.cpp"], ORDER_SARIF, 0,
+    ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "-o", "out.cpp"], ORDER_SARIF, 0,
      {"out.cpp": order_copy(FE)}),
     ("sarif without a copy", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp"], ORDER_SARIF,
      0, {}),
@@ -411,11 +411,12 @@ CASES = [
     ("sarif uri of a path with a colon", {"c:d.cpp": CLEAN}, ["--report=sarif", "c:d.cpp"],
      sarif_checker("c%3Ad.cpp", []), 0, {}),
 
-    # the three formats on a broken input: status 1, the output file created and empty
+    # the three formats on a broken input: status 1; the text report's output file is created
+    # and left empty, the other formats write no copy at all
     ("text, broken", {"bad.cpp": BAD}, ["bad.cpp", "out.cpp"], fixed(BAD_TEXT), 1,
      {"out.cpp": b""}),
-    ("gcc, broken", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp", "out.cpp"], fixed(BAD_GCC), 1,
-     {"out.cpp": b""}),
+    ("gcc, broken", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp", "-o", "out.cpp"], fixed(BAD_GCC),
+     1, {"out.cpp": ABSENT}),
     ("gcc, broken, no copy", {"bad.cpp": BAD}, ["--report=gcc", "bad.cpp"], fixed(BAD_GCC), 1, {}),
     ("gcc, broken after a prototype", {"bad.cpp": BAD_AFTER_PROTOTYPE}, ["--report=gcc", "bad.cpp"],
      fixed(b"bad.cpp:3:3: error: expected a statement before '5'\n"
@@ -433,14 +434,14 @@ CASES = [
     ("html, error that --extended reads", {"e.c": MODULO}, ["--report=html", "e.c"],
      html_page(b"Line 2, column 12: unexpected character &#39;%&#39;</a></p>\n"
                b"<p class=note id=error-note>Note: --extended reads this.</p>"), 1, {}),
-    ("sarif, broken", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp", "out.cpp"], BAD_SARIF, 1,
-     {"out.cpp": b""}),
+    ("sarif, broken", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp", "-o", "out.cpp"], BAD_SARIF,
+     1, {"out.cpp": ABSENT}),
     ("sarif, broken, no copy", {"bad.cpp": BAD}, ["--report=sarif", "bad.cpp"], BAD_SARIF, 1, {}),
 
     # file problems in each format
     ("gcc, missing input", {}, ["--report=gcc", "missing.cpp"], fixed(b""), 1, {},
      b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
-    ("sarif, missing input", {}, ["--report=sarif", "missing.cpp", "out.cpp"],
+    ("sarif, missing input", {}, ["--report=sarif", "missing.cpp", "-o", "out.cpp"],
      sarif_checker("missing.cpp", [], successful=False,
                    error=("cannot open input file 'missing.cpp': No such file or directory",
                           None)), 1, {"out.cpp": ABSENT},
@@ -453,8 +454,8 @@ CASES = [
                    error=("cannot open input file 'm\x01\ufffd.cpp': No such file or directory",
                           None)), 1, {},
      b"cullsrc: cannot open input file 'm\x01\xff.cpp': No such file or directory\n"),
-    ("gcc, copy cannot be written", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "/dev/full"],
-     fixed(ORDER_GCC), 1, {}, FULL),
+    ("gcc, copy cannot be written", {"order.cpp": ORDER},
+     ["--report=gcc", "order.cpp", "-o", "/dev/full"], fixed(ORDER_GCC), 1, {}, FULL),
 
     # --fill
     ("fill fe", {"order.cpp": ORDER}, ["--fill=fe", "order.cpp", "out.cpp"], fixed(ORDER_TEXT), 0,
@@ -465,7 +466,7 @@ CASES = [
      last_line(b"unused function: dead from (0,0) to (4,0)\n"), 0,
      {"out.cpp": MULTILINE_SPACE_COPY}),
     ("fill space with gcc", {"order.cpp": ORDER},
-     ["--report=gcc", "--fill=space", "order.cpp", "out.cpp"], fixed(ORDER_GCC), 0,
+     ["--report=gcc", "--fill=space", "order.cpp", "-o", "out.cpp"], fixed(ORDER_GCC), 0,
      {"out.cpp": order_copy(b" ")}),
     ("the last fill wins", {"order.cpp": ORDER}, ["--fill=space", "--fill=fe", "order.cpp", "o.cpp"],
      fixed(ORDER_TEXT), 0, {"o.cpp": order_copy(FE)}),
@@ -493,20 +494,20 @@ CASES = [
     # --report=html: one page on standard output (the browser tests look inside it)
     ("html without a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp"],
      html_page(b"unused function &#39;g&#39;"), 0, {}),
-    ("html with a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp", "out.cpp"],
+    ("html with a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp", "-o", "out.cpp"],
      html_page(b"unused variable &#39;z&#39;"), 0, {"out.cpp": order_copy(FE)}),
-    ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "out.cpp"],
-     html_page(b"<mark class=err id=error"), 1, {"out.cpp": b""}),
+    ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "-o", "out.cpp"],
+     html_page(b"<mark class=err id=error"), 1, {"out.cpp": ABSENT}),
     ("html, missing input", {}, ["--report=html", "missing.cpp"],
      html_page(b"cannot open input file &#39;missing.cpp&#39;"), 1, {},
      b"cullsrc: cannot open input file 'missing.cpp': No such file or directory\n"),
     ("html, copy cannot be written: the page stays whole", {"order.cpp": ORDER},
-     ["--report=html", "order.cpp", "/dev/full"], last_line(b"</html>\n"), 1, {}, FULL),
+     ["--report=html", "order.cpp", "-o", "/dev/full"], last_line(b"</html>\n"), 1, {}, FULL),
 
     # --why=NAME: one line, status 0, the copy only when asked for
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
      fixed(b"g: unused (never named)\n"), 0, {}),
-    ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "out.cpp"],
+    ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "-o", "out.cpp"],
      fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
     ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),

@@ -17,18 +17,18 @@ import harness  # noqa: E402
 RUNS = [
     ("findings and a warning",
      {"road.cpp": b"int x;\nint g() { return 1; }\nint main() { int a; helper(); }\n"},
-     ["road.cpp", "out.cpp"], 0),
+     ["road.cpp", "-o", "out.cpp"], 0),
     ("nothing unused", {"clean.cpp": b"int main() { return 0; }\n"}, ["clean.cpp"], 0),
     ("a path that needs percent-encoding", {"a b#%.cpp": b"int g;\nint main() { return 0; }\n"},
      ["a b#%.cpp"], 0),
     ("a token of the wrong kind", {"bad.cpp": b"int main() {\n  if x) return 1;\n}\n"},
-     ["bad.cpp", "out.cpp"], 1),
+     ["bad.cpp", "-o", "out.cpp"], 1),
     ("a character outside the language", {"bad.cpp": b"int main() { return 7 @ 2; }\n"},
      ["bad.cpp"], 1),
     ("an input that cannot be opened, with a control byte and a non-UTF-8 byte in its name", {},
      [b"m\x01\xff.cpp"], 1),
     ("an output that cannot be written", {"road.cpp": b"int g() { return 1; }\nint main() {}\n"},
-     ["road.cpp", "/dev/full"], 1),
+     ["road.cpp", "-o", "/dev/full"], 1),
 ]
 
 

@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Several files as one program: what crosses files, what each start keeps, and the rules
+for operands and copies. Every row runs the tool once in a fresh directory.
+
+Usage: test_program.py <cullsrc>
+"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+ABSENT = harness.ABSENT
+GCC = ["--extended", "--report=gcc"]
+
+
+def unused(path, line, name, kind="function"):
+    return f"{path}:{line}:1: warning: unused {kind} '{name}' [unused-{kind}]\n"
+
+
+CHAIN = {
+    "a.c": b"int f(void);\nint main(void) { return f(); }\n",
+    "b.c": b"int g(void);\nint f(void) { return g(); }\n",
+    "c.c": b"int g(void) { return 1; }\nint h(void) { return 2; }\n",
+}
+STATICS = {
+    "a.c": b"static int helper(void) { return 1; }\nint main(void) { return helper(); }\n",
+    "b.c": b"static int helper(void) { return 2; }\nint api(void) { return 0; }\n",
+}
+HEADER = {
+    "h.h": b"static inline int sq(int x) { return x * x; }\n"
+           b"static inline int cube(int x) { return x * x * x; }\n",
+    "a.c": b'#include "h.h"\nint main(void) { return sq(2); }\n',
+    "b.c": b'#include "h.h"\nint other(void) { return 0; }\n',
+}
+GLOBALS = {
+    "a.c": b"extern int count;\nint main(void) { return count; }\n",
+    "b.c": b"int count = 1;\nint spare = 2;\n",
+}
+MAINS = {
+    "app.c": b"int run(void);\nint main(void) { return run(); }\n",
+    "test.c": b"int check(void);\nint main(void) { return check(); }\n",
+    "lib.c": b"int run(void) { return 0; }\nint check(void) { return 0; }\n"
+             b"int never(void) { return 0; }\n",
+}
+LIBRARY = {
+    "lib.c": b"static int inner(void) { return 1; }\nstatic int idle(void) { return 2; }\n"
+             b"int api(void) { return inner(); }\n",
+}
+KEEP = {
+    "a.c": b"int main(void) { return 0; }\n/* cullsrc: keep */\nint hook(void) { return 1; }\n"
+           b"// cullsrc: keep\nint table = 3;\nint dropped(void) { return 2; }\n",
+}
+ROOT = {
+    "a.c": b"int main(void) { return 0; }\n",
+    "b.c": b"int on_event(int x) { return helper2(x); }\nstatic int helper2(int x) { return x; }\n"
+           b"int unrelated(void) { return 0; }\n",
+}
+DEAD_CHAIN = {
+    "a.c": b"int f(void);\nint main(void) { return f(); }\n",
+    "b.c": b"int z(void);\nint f(void) { return 0; }\nint spare(void) { return z(); }\n",
+    "c.c": b"int z(void) { return 1; }\n",
+}
+HOOKS = {
+    "a.c": b"extern int (*hook)(void);\nint main(void) { return hook(); }\n",
+    "b.c": b"int target(void);\nint other(void);\nint (*hook)(void) = target;\n"
+           b"int (*idle)(void) = other;\n",
+    "c.c": b"int target(void) { return 0; }\nint other(void) { return 1; }\n",
+}
+WHY = {
+    "cat.c": b"int estrtonum(void);\nint main(void) { return estrtonum(); }\n",
+    "lib/strtonum.c": b"int estrtonum(void) { return 0; }\n",
+}
+
+def program_page(*fragments):
+    """A check of one HTML page for several files: it holds every fragment, in order, and no
+    id twice (each file's anchors are its own)."""
+    def check(page):
+        problems = []
+        at = 0
+        for fragment in fragments:
+            found = page.find(fragment, at)
+            if found < 0:
+                problems.append(f"page lacks, in order: {fragment!r}")
+            else:
+                at = found + len(fragment)
+        ids = re.findall(rb"\bid=\"?([^\s\">]+)", page)
+        twice = sorted({i for i in ids if ids.count(i) > 1})
+        if twice:
+            problems.append(f"ids used twice: {twice[:5]}")
+        return problems
+    return check
+
+
+# name, files, arguments, expected standard output, exit status, files afterwards
+# (path -> bytes, ABSENT, or a pair (texts that stay, texts that go) for a copy), and
+# optionally standard error (empty when not given)
+ROWS = [
+    ("a chain of calls across three files", CHAIN, GCC + ["a.c", "b.c", "c.c"],
+     unused("c.c", 2, "h"), 0, {}),
+    ("no operand is ever written", CHAIN, GCC + ["a.c", "b.c", "c.c"], unused("c.c", 2, "h"), 0,
+     dict(CHAIN)),
+    ("same-named statics in two files", STATICS, GCC + ["a.c", "b.c"],
+     unused("b.c", 1, "helper") + unused("b.c", 2, "api"), 0, {}),
+    ("a header's static inline function used by one of two includers", HEADER,
+     GCC + ["a.c", "b.c", "--out-dir=out"],
+     unused("b.c", 2, "other") + unused("h.h", 2, "cube"), 0,
+     {"out/h.h": ([b"int sq(int x)"], [b"cube"]), "out/a.c": ([b"sq(2)"], [])}),
+    ("a global defined in one file and used in another", GLOBALS, GCC + ["a.c", "b.c"],
+     unused("b.c", 2, "spare", "variable"), 0, {}),
+    ("what only dead code names in another file is dead", DEAD_CHAIN,
+     GCC + ["a.c", "b.c", "c.c"], unused("b.c", 3, "spare") + unused("c.c", 1, "z"), 0, {}),
+    ("a global's initializer keeps a function of another file once the global is used", HOOKS,
+     GCC + ["a.c", "b.c", "c.c"],
+     unused("b.c", 4, "idle", "variable") + unused("c.c", 2, "other"), 0, {}),
+    ("every main is a start", MAINS, GCC + ["app.c", "test.c", "lib.c"],
+     unused("lib.c", 3, "never"), 0, {}),
+    ("a directory operand", MAINS, GCC + ["."], unused("./lib.c", 3, "never"), 0, {}),
+    ("--library keeps what is not static", LIBRARY, GCC + ["--library", "lib.c"],
+     unused("lib.c", 2, "idle"), 0, {}),
+    ("keep comments", KEEP, GCC + ["a.c"], unused("a.c", 6, "dropped"), 0, {}),
+    ("--root", ROOT, GCC + ["--root=on_event", "a.c", "b.c"], unused("b.c", 3, "unrelated"), 0,
+     {}),
+    ("--why across files", WHY, ["--extended", "--why=estrtonum", "cat.c", "lib/strtonum.c"],
+     b"main (cat.c) -> estrtonum (lib/strtonum.c)\n", 0, {}),
+    ("a name no file defines is noted once, in the file that uses it",
+     {"a.c": b"int main(void) { return puts(); }\n", "b.c": b"int x;\n"},
+     GCC + ["--warnings", "a.c", "b.c"],
+     "a.c:1:25: note: 'puts' is not declared in this file (1 use)\n" +
+     unused("b.c", 1, "x", "variable"), 0, {}),
+
+    ("one HTML page for several files: an index, a call tree naming files, each file's source",
+     CHAIN, ["--extended", "--report=html", "a.c", "b.c", "c.c"],
+     program_page(b'<a href="#f1">a.c</a></td><td class=n>0.0 %',
+                  b'<a href="#f3">c.c</a></td><td class=n>48.1 %</td><td class=n>1</td>',
+                  b'href="#f1-L2">main</a> <span class=file>(a.c)</span>',
+                  b'href="#f2-L2">f</a> <span class=file>(b.c)</span>',
+                  b'href="#f3-L1">g</a> <span class=file>(c.c)</span>',
+                  b"<section class=file id=f1>", b"int main(void) { return f(); }",
+                  b'<section class=file id=f3>', b'href="#f3-u1">unused function &#39;h&#39;',
+                  b'<span class=u-fn id=f3-u1 title="unused function &#39;h&#39;">'
+                  b"int h(void) { return 2; }\n</span>", b"</html>\n"), 0, {}),
+
+    # -j N reads N files at once; what is told stays in the files' order
+    ("-j 2 finds what one worker finds", MAINS, GCC + ["-j", "2", "app.c", "test.c", "lib.c"],
+     unused("lib.c", 3, "never"), 0, {}),
+    ("-j 3 tells failures in the files' order",
+     {"x.c": b"int f( {\n", "y.c": b"int main(void) { return 0; }\n", "z.c": b"int g( {\n"},
+     GCC + ["-j", "3", "x.c", "y.c", "z.c"],
+     "x.c:1:9: error: unexpected end of input\nz.c:1:9: error: unexpected end of input\n", 1, {}),
+    ("-j2, as make takes it", MAINS, GCC + ["-j2", "app.c", "test.c", "lib.c"],
+     unused("lib.c", 3, "never"), 0, {}),
+    ("-j needs a number of workers", CHAIN, GCC + ["-j", "0", "a.c"], "", 1, {},
+     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc input.cpp output.cpp\n"),
+
+    # copies
+    ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
+     unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
+    ("-o takes one input", CHAIN, GCC + ["a.c", "b.c", "-o", "copy.c"],
+     "", 1, {"copy.c": ABSENT}, "cullsrc: -o takes one input; use --out-dir\n"),
+    ("-o never names an input", CHAIN, GCC + ["a.c", "-o", "a.c"],
+     "", 1, dict(CHAIN), "cullsrc: input and output are the same file: 'a.c'\n"),
+    ("--out-dir mirrors the operands", CHAIN, GCC + ["--out-dir=out/new", "a.c", "b.c", "c.c"],
+     unused("c.c", 2, "h"), 0,
+     {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"] + b"\n"}),
+    ("--out-dir that holds an input", dict(CHAIN, **{"sub": harness.DIRECTORY,
+                                                     "sub/d.c": b"int d;\n"}),
+     GCC + ["--out-dir=sub", "a.c", "b.c", "c.c", "sub/d.c"],
+     "", 1, {"sub/a.c": ABSENT, "sub/d.c": b"int d;\n"},
+     "cullsrc: the output directory holds inputs: 'sub'\n"),
+    ("--out-dir=. with inputs in it", CHAIN, GCC + ["--out-dir=.", "a.c", "b.c", "c.c"],
+     "", 1, dict(CHAIN), "cullsrc: the output directory holds inputs: '.'\n"),
+    ("a broken file writes no copy at all",
+     {"a.c": b"int main(void) { return 0; }\n", "b.c": b"int f( {\n"},
+     GCC + ["--out-dir=out", "a.c", "b.c"], None, 1, {"out": ABSENT}),
+    ("--compile-commands", dict(CHAIN, **{"build": harness.DIRECTORY,
+                                          "build/compile_commands.json":
+                                          b'[{"directory": "..", "file": "a.c"},'
+                                          b' {"directory": "..", "file": "b.c"},'
+                                          b' {"directory": "..", "file": "c.c"}]'}),
+     GCC + ["--compile-commands=build/compile_commands.json"], unused("../c.c", 2, "h"), 0, {}),
+]
+
+
+def copy_problems(tmp, after):
+    problems = []
+    for path, want in after.items():
+        if not isinstance(want, tuple):
+            continue
+        full = os.path.join(tmp, path)
+        if not os.path.isfile(full):
+            problems.append(f"{path} is missing")
+            continue
+        with open(full, "rb") as f:
+            data = f.read()
+        problems += [f"{path} lost {text!r}" for text in want[0] if text not in data]
+        problems += [f"{path} still holds {text!r}" for text in want[1] if text in data]
+    return problems
+
+
+def run_row(exe, row):
+    name, layout, args, want_stdout, want_status, after = row[:6]
+    want_stderr = row[6].encode() if len(row) > 6 else b""
+    layout = dict(layout)
+    with harness.laid_out(_with_dirs(layout), prefix="cullsrc-program-") as tmp:
+        cwd = os.path.join(tmp, "build") if name == "--compile-commands" else tmp
+        if name == "--compile-commands":
+            args = [a.replace("build/", "") for a in args]
+        proc = harness.run_tool(exe, args, cwd)
+        exact = {p: c for p, c in after.items() if not isinstance(c, tuple)}
+        problems = harness.status_problems(proc, want_status)
+        if proc.stderr != want_stderr:
+            problems.append(f"standard error: expected {want_stderr!r}\n"
+                            f"  got {proc.stderr[:300]!r}")
+        for path, content in exact.items():
+            full = os.path.join(tmp, path)
+            if content is ABSENT:
+                if os.path.lexists(full):
+                    problems.append(f"{path} should not exist")
+            elif not os.path.isfile(full) or open(full, "rb").read() != content:
+                problems.append(f"{path} is not as expected")
+        problems += copy_problems(tmp, after)
+        leftovers = [f for _, _, files in os.walk(tmp) for f in files if f.startswith(".cullsrc-")]
+        if leftovers:
+            problems.append(f"temporary files left: {leftovers}")
+    if isinstance(want_stdout, str):
+        want_stdout = want_stdout.encode()
+    if callable(want_stdout):
+        problems += want_stdout(proc.stdout)
+    elif want_stdout is not None and proc.stdout != want_stdout:
+        problems.append(f"standard output: expected {want_stdout!r}\n  got {proc.stdout!r}")
+    return problems
+
+
+def low_memory(row):
+    """The row with --low-memory added to its arguments."""
+    return (row[0], row[1], ["--low-memory", *row[2]], *row[3:])
+
+
+def _with_dirs(layout):
+    """The layout with every parent directory created before its files."""
+    result = {}
+    for path, content in layout.items():
+        parts = path.split("/")[:-1]
+        for i in range(1, len(parts) + 1):
+            result.setdefault("/".join(parts[:i]), harness.DIRECTORY)
+        result[path] = content
+    return result
+
+
+def interrupted(exe):
+    """A run killed while it writes leaves, under the copies' names, only whole copies."""
+    problems = []
+    body = b"".join(b"int f%d(void) { return %d; }\n" % (i, i) for i in range(20000))
+    with tempfile.TemporaryDirectory(prefix="cullsrc-program-") as tmp:
+        names = []
+        for i in range(40):
+            name = f"f{i}.c"
+            with open(os.path.join(tmp, name), "wb") as f:
+                f.write(body + (b"int main(void) { return f1(); }\n" if i == 0 else b""))
+            names.append(name)
+        whole = subprocess.run([exe, *GCC, "--out-dir=whole", *names], cwd=tmp,
+                               capture_output=True, timeout=120)
+        if whole.returncode != 0:
+            return [f"the uninterrupted run failed: {whole.stdout[:200]!r}"]
+        for delay in (0.05, 0.2, 0.5):
+            out = f"cut{delay}"
+            proc = subprocess.Popen([exe, *GCC, f"--out-dir={out}", *names], cwd=tmp,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(delay)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            for root, _, files in os.walk(os.path.join(tmp, out)):
+                for name in files:
+                    if name.startswith(".cullsrc-"):
+                        continue
+                    with open(os.path.join(root, name), "rb") as f, \
+                            open(os.path.join(tmp, "whole", name), "rb") as g:
+                        if f.read() != g.read():
+                            problems.append(f"killed after {delay} s: {name} is not whole")
+    return problems
+
+
+def one_sarif_log(exe):
+    """Several files make one SARIF run with one artifact per file, each result pointing at its
+    file's artifact."""
+    import json
+    with harness.laid_out(HEADER, prefix="cullsrc-program-") as tmp:
+        proc = harness.run_tool(exe, ["--extended", "--report=sarif", "a.c", "b.c"], tmp)
+    try:
+        log = json.loads(proc.stdout)
+    except ValueError as error:
+        return [f"not one JSON document: {error}"]
+    runs = log.get("runs", [])
+    if len(runs) != 1:
+        return [f"expected one run, got {len(runs)}"]
+    uris = [a["location"]["uri"] for a in runs[0].get("artifacts", [])]
+    got = sorted((r["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+                  r["locations"][0]["physicalLocation"]["artifactLocation"]["index"],
+                  r["message"]["text"]) for r in runs[0]["results"])
+    want = [("b.c", 1, "unused function 'other'"), ("h.h", 2, "unused function 'cube'")]
+    problems = [] if uris == ["a.c", "b.c", "h.h"] else [f"artifacts: {uris}"]
+    return problems + ([] if got == want else [f"results: {got}"])
+
+
+def main():
+    if len(sys.argv) != 2:
+        print("usage: test_program.py <cullsrc>", file=sys.stderr)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    checks = [(row[0], lambda row=row: run_row(exe, row)) for row in ROWS]
+    # A low-memory run (files summarised, then read again) tells and writes the same; --why
+    # and the HTML page hold the whole program anyway.
+    checks += [(row[0] + " (--low-memory)", lambda row=row: run_row(exe, low_memory(row)))
+               for row in ROWS if not any(a == "--report=html" or a.startswith("--why")
+                                          for a in row[2])]
+    checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
+    checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
+    return harness.report(checks)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
