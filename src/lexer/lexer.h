@@ -183,6 +183,8 @@ private:
     std::string plain_lexical_message(std::string_view message) const;
     Position lexical_fault_place(std::string_view message) const;
     void scan();
+    void skip_spaces();
+    void scan_after_splices();
     void scan_word();
     void scan_number();
     void scan_extra_punctuator();

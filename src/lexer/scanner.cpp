@@ -63,24 +63,37 @@ const OperatorRow* operator_row(int c) {
 
 }  // namespace
 
-// token = word | number | literal | directive | comment | operator | EOI
-void Lexer::scan() {
-    for (;;) {
-        while (in_class(current_char_, space_classes_)) {
-            if (!is_line_end(current_char_)) {
-                skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
-            }
-            read_char();
+void Lexer::skip_spaces() {
+    while (in_class(current_char_, space_classes_)) {
+        if (!is_line_end(current_char_)) {
+            skip_run([](unsigned char b) { return b == ' ' || b == '\t'; });
         }
-        // C splices a line that a backslash ends onto the next, in code as in directives.
-        if (current_char_ != '\\' || !rules_.c_directives || !limits_.line_splices) break;
+        read_char();
+    }
+}
+
+// C splices a line that a backslash ends onto the next, in code as in directives: each
+// backslash, its line end and the spaces after it are skipped, then the token is read.
+void Lexer::scan_after_splices() {
+    while (current_char_ == '\\') {
         Position backslash = position_;
+        Position backslash_char = char_position_;
         read_char();
         if (!is_line_end(current_char_)) {
+            // A backslash that ends no line is the fault, at its own place.
             position_ = backslash;
+            char_position_ = backslash_char;
+            current_char_ = '\\';
             lexical_error(fixed_text::unexpected_character);
         }
+        skip_spaces();
     }
+    scan();
+}
+
+// token = word | number | literal | directive | comment | operator | EOI
+void Lexer::scan() {
+    skip_spaces();
     token_position_ = char_position_;
     int c = current_char_;
     if (in_class(c, ident_start_classes_)) return scan_word();
@@ -122,6 +135,7 @@ void Lexer::scan() {
         return;
     default:
         if (operator_row(c) != nullptr) return scan_operator();
+        if (c == '\\' && rules_.c_directives && limits_.line_splices) return scan_after_splices();
         if (c < 0 || single_kinds[static_cast<unsigned>(c)] == INVALID) {
             lexical_error(fixed_text::unexpected_character);
         }

@@ -73,6 +73,10 @@ HOOKS = {
            b"int (*idle)(void) = other;\n",
     "c.c": b"int target(void) { return 0; }\nint other(void) { return 1; }\n",
 }
+SPLICED = {
+    "a.c": b"int f(void);\nint main(void) { return f(); }\n",
+    "b.c": b"int f(void) { return \\\n1; }\nint g(void) \\\n  \\\n{ return 2; }\n",
+}
 WHY = {
     "cat.c": b"int estrtonum(void);\nint main(void) { return estrtonum(); }\n",
     "lib/strtonum.c": b"int estrtonum(void) { return 0; }\n",
@@ -119,6 +123,11 @@ ROWS = [
     ("a global's initializer keeps a function of another file once the global is used", HOOKS,
      GCC + ["a.c", "b.c", "c.c"],
      unused("b.c", 4, "idle", "variable") + unused("c.c", 2, "other"), 0, {}),
+    ("a backslash at the end of a line splices code across lines", SPLICED,
+     GCC + ["a.c", "b.c"], unused("b.c", 3, "g"), 0, {}),
+    ("a backslash that ends no line is the fault, at its place",
+     dict(SPLICED, **{"b.c": b"int h \\ (void);\n"}), GCC + ["a.c", "b.c"],
+     "b.c:1:7: error: unexpected character '\\'\n", 1, {}),
     ("every main is a start", MAINS, GCC + ["app.c", "test.c", "lib.c"],
      unused("lib.c", 3, "never"), 0, {}),
     ("a directory operand", MAINS, GCC + ["."], unused("./lib.c", 3, "never"), 0, {}),
