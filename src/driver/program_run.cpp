@@ -71,7 +71,6 @@ bool is_source_name(const fs::path& path) {
            std::end(extensions);
 }
 
-// A file's identity, whatever path names it.
 std::string identity(const std::string& path) {
     std::error_code error;
     fs::path canonical = fs::weakly_canonical(path, error);
@@ -101,6 +100,7 @@ std::vector<std::string> included_names(Parser& parser) {
 // One file of the program: an operand, or a header that an operand includes.
 struct Unit {
     std::string path;          // as given, or as found under a directory or by #include
+    std::string identity;
     std::string base;          // the directory operand it was found under, if any
     std::string copy_name;     // its copy's place under --out-dir
     std::unique_ptr<ReportSink> report;
@@ -274,10 +274,12 @@ private:
 
 class Program {
 public:
-    Program(const CommandLine& line, TextSink& console, TextSink& errors)
+    Program(const CommandLine& line, TextSink& console, TextSink& errors,
+            const ProgramHooks* hooks)
         : line_(line),
           console_(console),
           errors_(errors),
+          hooks_(hooks),
           jobs_(line.jobs > 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency())),
           why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
@@ -306,6 +308,8 @@ private:
     void find_includes(std::size_t index);
     std::optional<std::string> place_copies();
     void parse(std::size_t index);
+    std::optional<std::string_view> text_of(const Unit& unit) const;
+    void hand_copy(Unit& unit) const;
     void parse_wave(std::size_t first, std::size_t end);
     void in_parallel(std::size_t first, std::size_t end,
                      const std::function<void(std::size_t)>& work);
@@ -338,6 +342,7 @@ private:
     const CommandLine& line_;
     TextSink& console_;
     TextSink& errors_;
+    const ProgramHooks* hooks_;
     const ReportFormat* format_ = nullptr;
     // Declared before the files, whose lines and names may come from it.
     Region region_;
@@ -389,6 +394,7 @@ bool FileLinks::reach(Scope& from, std::string_view name) {
 
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
+    if (hooks_ != nullptr && hooks_->report) return hooks_->report(path);
     ReportContext context{console_, path, errors_, line_.options.warnings};
     // The files of one program make one SARIF log, and one HTML page.
     if (format_->name == "sarif") return std::make_unique<SarifReport>(context, &sarif_);
@@ -412,6 +418,7 @@ std::size_t Program::add_unit(const std::string& path, const std::string& base) 
     if (found != by_identity_.end()) return found->second;
     auto unit = std::make_unique<Unit>();
     unit->path = path;
+    unit->identity = key;
     unit->base = base;
     units_.push_back(std::move(unit));
     by_identity_.emplace(key, units_.size() - 1);
@@ -551,6 +558,20 @@ bool Program::extended_reads(const Failure& failure, const ReportSink& report,
     return parses_whole(source, limits, Language::everyday);
 }
 
+// The text that stands in for the file, if the caller gave one.
+std::optional<std::string_view> Program::text_of(const Unit& unit) const {
+    if (hooks_ == nullptr) return std::nullopt;
+    auto found = hooks_->texts.find(unit.identity);
+    if (found == hooks_->texts.end()) return std::nullopt;
+    return found->second;
+}
+
+// The copy of a file whose caller asked for it in a sink.
+void Program::hand_copy(Unit& unit) const {
+    if (hooks_ == nullptr || !hooks_->copy) return;
+    if (TextSink* sink = hooks_->copy(unit.path)) cullsrc::write_lines(unit.parser->line_buffer(), *sink);
+}
+
 // Reads one file into its tree, on any thread: the file's failure is kept, to be told in the
 // files' order once every file of the wave is read.
 void Program::parse(std::size_t index) {
@@ -559,13 +580,18 @@ void Program::parse(std::size_t index) {
         unit.failure = std::move(failure);
         unit.failure_has_lines = with_lines && unit.parser != nullptr;
     };
-    File input(std::fopen(unit.path.c_str(), "r"));
-    if (!input) return keep(file_failure("cannot open input file", unit.path, errno), false);
-    struct stat info {};
-    if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-        return keep(file_failure("cannot open input file", unit.path, EISDIR), false);
+    File input;
+    if (std::optional<std::string_view> text = text_of(unit)) {
+        unit.source = std::make_unique<Source>(*text);
+    } else {
+        input.reset(std::fopen(unit.path.c_str(), "r"));
+        if (!input) return keep(file_failure("cannot open input file", unit.path, errno), false);
+        struct stat info {};
+        if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+            return keep(file_failure("cannot open input file", unit.path, EISDIR), false);
+        }
+        unit.source = std::make_unique<Source>(input.get());
     }
-    unit.source = std::make_unique<Source>(input.get());
     try {
         LexerLimits limits = line_.options.limits;
         // One operand reads as a one-file run always has; splices only across several.
@@ -928,6 +954,7 @@ bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
         unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
                                      cut_rules(*unit->parser));
         unused += unit->unused;
+        hand_copy(*unit);
     }
     for (std::size_t i = 0; i < units_.size(); ++i) {
         Unit* unit = units_[i].get();
@@ -977,7 +1004,9 @@ int Program::run() {
         refuse(*problem);
         return 1;
     }
-    low_memory_ = !why_ && !html_page_ && (line_.low_memory || operand_bytes() >= large_program);
+    // A caller's texts are in memory already.
+    low_memory_ = !why_ && !html_page_ && hooks_ == nullptr &&
+                  (line_.low_memory || operand_bytes() >= large_program);
     bool failed = false;
     bool analysed = false;
     std::int64_t unused = 0;
@@ -1210,8 +1239,11 @@ void Program::explain_why() {
 
 }  // namespace
 
-int run_program(const CommandLine& line, TextSink& console, TextSink& errors) {
-    Program program(line, console, errors);
+std::string file_identity(const std::string& path) { return identity(path); }
+
+int run_program(const CommandLine& line, TextSink& console, TextSink& errors,
+                const ProgramHooks* hooks) {
+    Program program(line, console, errors, hooks);
     return program.run();
 }
 

@@ -1,8 +1,12 @@
 #include "lsp/pipeline_adapter.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
 
 #include "analysis/cut.h"
+#include "driver/program_run.h"
 #include "driver/run.h"
 #include "lexer/source.h"
 #include "sink/report_sink.h"
@@ -64,7 +68,126 @@ std::vector<std::int32_t> lines_left_whole(const Analysis& analysis, const LineI
     return kept;
 }
 
+// Hears nothing: the report of a file of the workspace that no document shows.
+class Unheard : public ReportSink {
+public:
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    void failed(const Failure&, const StringList*) override {}
+};
+
+bool is_source_name(const std::filesystem::path& path) {
+    static constexpr std::string_view extensions[] = {".c", ".h", ".cc", ".cpp",
+                                                      ".cxx", ".hpp", ".hh"};
+    std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) !=
+           std::end(extensions);
+}
+
+// Whether the sources under `root` stay within the size a document's analysis may read, and
+// the folder within the entries it may walk on every change (a folder such as / is neither).
+bool small_enough(const std::string& root) {
+    namespace fs = std::filesystem;
+    constexpr int most_entries = 20000;
+    std::error_code error;
+    std::uintmax_t total = 0;
+    int entries = 0;
+    fs::recursive_directory_iterator walk(root, error), end;
+    for (; !error && walk != end; walk.increment(error)) {
+        if (++entries > most_entries) return false;
+        if (!walk->is_regular_file(error) || !is_source_name(walk->path())) continue;
+        total += walk->file_size(error);
+        if (total > largest_workspace) return false;
+    }
+    return !error;
+}
+
+// The program of the folder: the folder, and the open texts whose files are not on disk yet.
+CommandLine program_line(const std::string& root, std::span<const OpenText> texts,
+                         Language language) {
+    CommandLine line;
+    line.inputs_only = true;
+    line.options.language = language;
+    line.options.report = "gcc";
+    line.operands.push_back(root);
+    for (const OpenText& text : texts) {
+        std::error_code error;
+        if (!std::filesystem::exists(text.path, error)) line.operands.push_back(text.path);
+    }
+    return line;
+}
+
+ProgramHooks text_hooks(std::span<const OpenText> texts) {
+    ProgramHooks hooks;
+    for (const OpenText& text : texts) hooks.texts.emplace(file_identity(text.path), text.lines->text());
+    return hooks;
+}
+
 }  // namespace
+
+std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
+                                                     std::span<const OpenText> texts,
+                                                     Language language) {
+    if (!small_enough(root)) return std::nullopt;
+    std::vector<Analysis> analyses(texts.size());
+    std::vector<std::string> copies(texts.size());
+    std::vector<std::unique_ptr<StringSink>> copy_sinks;
+    std::unordered_map<std::string, std::size_t> by_identity;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        by_identity.emplace(file_identity(texts[i].path), i);
+        copy_sinks.push_back(std::make_unique<StringSink>(copies[i]));
+    }
+    auto open_text = [&](const std::string& path) -> std::optional<std::size_t> {
+        auto found = by_identity.find(file_identity(path));
+        if (found == by_identity.end()) return std::nullopt;
+        return found->second;
+    };
+    ProgramHooks hooks = text_hooks(texts);
+    hooks.report = [&](const std::string& path) -> std::unique_ptr<ReportSink> {
+        if (auto i = open_text(path)) return std::make_unique<CollectingSink>(analyses[*i]);
+        return std::make_unique<Unheard>();
+    };
+    hooks.copy = [&](const std::string& path) -> TextSink* {
+        auto i = open_text(path);
+        return i ? copy_sinks[*i].get() : nullptr;
+    };
+    CommandLine line = program_line(root, texts, language);
+    std::string console;
+    std::string errors;
+    StringSink console_sink(console);
+    StringSink error_sink(errors);
+    int status = run_program(line, console_sink, error_sink, &hooks);
+    if (status != 0) return std::nullopt;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Analysis& analysis = analyses[i];
+        std::stable_sort(analysis.findings.begin(), analysis.findings.end(), starts_before);
+        analysis.kept_lines = lines_left_whole(analysis, *texts[i].lines, copies[i]);
+    }
+    return analyses;
+}
+
+std::optional<std::string> explain_in_program(const std::string& root,
+                                              std::span<const OpenText> texts,
+                                              Language language, std::string_view name) {
+    if (!small_enough(root)) return std::nullopt;
+    ProgramHooks hooks = text_hooks(texts);
+    CommandLine line = program_line(root, texts, language);
+    line.options.report = "text";
+    line.options.why = std::string(name);
+    std::string answer;
+    std::string errors;
+    StringSink console(answer);
+    StringSink error_sink(errors);
+    if (run_program(line, console, error_sink, &hooks) != 0) return std::nullopt;
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    constexpr std::string_view undeclared = ": not declared";
+    if (answer.empty() || (answer.size() >= undeclared.size() &&
+                           answer.compare(answer.size() - undeclared.size(), undeclared.size(),
+                                          undeclared) == 0)) {
+        return std::nullopt;
+    }
+    return answer;
+}
 
 Analysis analyse(const LineIndex& lines, Language language) {
     std::string_view text = lines.text();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,26 @@ Analysis analyse(const LineIndex& lines, Language language);
 // read or does not declare NAME as a function or global variable.
 std::optional<std::string> explain(std::string_view text, Language language,
                                    std::string_view name);
+
+// An open document of the workspace folder: the path of its file and its text, which stands in
+// for the file on disk.
+struct OpenText {
+    std::string path;
+    const LineIndex* lines;
+};
+
+// The workspace folder `root` as one program (every C/C++ source under it, the open texts over
+// their files): the analysis of each open text, in order. Nothing when the program cannot be
+// read whole (a file fails to read) or holds more than `largest_workspace` bytes of sources:
+// then each text is analysed alone.
+inline constexpr std::uintmax_t largest_workspace = std::uintmax_t{32} << 20;
+std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
+                                                     std::span<const OpenText> texts,
+                                                     Language language);
+
+// The --why answer for NAME in the workspace's program, as `explain` gives it for one text.
+std::optional<std::string> explain_in_program(const std::string& root,
+                                              std::span<const OpenText> texts,
+                                              Language language, std::string_view name);
 
 }  // namespace cullsrc::lsp

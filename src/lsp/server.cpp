@@ -48,6 +48,44 @@ Language language_option(const Json& params) {
                        "initializationOptions.language must be \"subset\" or \"extended\""};
 }
 
+// The local path that a file: URI names, its %XX escapes decoded; none for another scheme.
+std::optional<std::string> path_of_file_uri(std::string_view uri) {
+    constexpr std::string_view scheme = "file://";
+    if (uri.substr(0, scheme.size()) != scheme) return std::nullopt;
+    uri.remove_prefix(scheme.size());
+    // file://host/path: only the local host.
+    if (uri.substr(0, 9) == "localhost") uri.remove_prefix(9);
+    if (uri.empty() || uri.front() != '/') return std::nullopt;
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+             : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string path;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            path.push_back(static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2])));
+            i += 2;
+        } else {
+            path.push_back(uri[i]);
+        }
+    }
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
+}
+
+// The workspace folder the client opened: the first of workspaceFolders, or rootUri.
+std::optional<std::string> workspace_root(const Json& params) {
+    auto folders = params.find("workspaceFolders");
+    if (folders != params.end() && folders->is_array() && !folders->empty() &&
+        folders->front().is_object() && folders->front().contains("uri") &&
+        folders->front()["uri"].is_string()) {
+        return path_of_file_uri(folders->front()["uri"].get<std::string>());
+    }
+    auto root = params.find("rootUri");
+    if (root != params.end() && root->is_string()) return path_of_file_uri(root->get<std::string>());
+    return std::nullopt;
+}
+
 PositionEncoding encoding_offered(const Json& params) {
     const Json* encodings = nullptr;
     auto capabilities = params.find("capabilities");
@@ -180,6 +218,15 @@ void Server::log(std::string_view text) {
 }
 
 void Server::settle() {
+    bool workspace = workspace_changed_;
+    for (const std::string& uri : changed_) {
+        auto found = documents_.find(uri);
+        workspace = workspace || (found != documents_.end() && found->second->analysis() == nullptr &&
+                                  workspace_path(uri));
+    }
+    if (workspace) analyse_workspace();
+    workspace_changed_ = false;
+    // What the workspace's program did not settle is analysed alone.
     for (const std::string& uri : changed_) {
         auto found = documents_.find(uri);
         if (found != documents_.end() && found->second->analysis() == nullptr) {
@@ -193,6 +240,7 @@ Json Server::initialize(const Json& params) {
     if (initialized_) throw RequestError{ErrorCode::invalid_request, "already initialized"};
     language_ = language_option(params);
     encoding_ = encoding_offered(params);
+    root_ = workspace_root(params);
     initialized_ = true;
     constexpr int incremental_sync = 2;
     return Json{
@@ -241,6 +289,8 @@ Json Server::did_change(const Json& params) {
 Json Server::did_close(const Json& params) {
     std::string uri = params.at("textDocument").at("uri").get<std::string>();
     documents_.erase(uri);
+    // The file on disk stands for the document again.
+    if (workspace_path(uri)) workspace_changed_ = true;
     outbox_.send(notification("textDocument/publishDiagnostics",
                               {{"uri", uri}, {"diagnostics", Json::array()}}));
     return nullptr;
@@ -252,7 +302,13 @@ Json Server::hover(const Json& params) {
     Position place = convert.to_bytes(position_of(params.at("position")));
     std::optional<Word> word = word_at(document.lines(), place);
     if (!word) return nullptr;
-    std::optional<std::string> answer = explain(document.text(), language_, word->name);
+    std::optional<std::string> answer;
+    if (workspace_path(params.at("textDocument").at("uri").get<std::string>())) {
+        std::vector<OpenText> texts;
+        for (auto& [uri, text] : workspace_texts()) texts.push_back(text);
+        answer = explain_in_program(*root_, texts, language_, word->name);
+    }
+    if (!answer) answer = explain(document.text(), language_, word->name);
     if (!answer) return nullptr;
     ClientPosition start = convert.to_client(word->start);
     return Json{{"contents", {{"kind", "plaintext"}, {"value", *answer}}},
@@ -267,7 +323,7 @@ Json Server::code_action(const Json& params) {
     ClientPosition end = position_of(range.at("end"));
     if (!wants_quick_fixes(params)) return Json::array();
     // The actions must come from the text the client has now.
-    if (document.analysis() == nullptr) analyse_and_publish(uri, document);
+    if (document.analysis() == nullptr) settle();
     return code_actions(document, uri, start, end, encoding_);
 }
 
@@ -288,6 +344,47 @@ void Server::mark_changed(const std::string& uri) {
 
 void Server::analyse_and_publish(const std::string& uri, Document& document) {
     document.set_analysis(analyse(document.lines(), language_));
+    publish(uri, document);
+}
+
+std::optional<std::string> Server::workspace_path(const std::string& uri) const {
+    if (!root_) return std::nullopt;
+    std::optional<std::string> path = path_of_file_uri(uri);
+    if (!path) return std::nullopt;
+    std::string folder = *root_;
+    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    if (path->compare(0, folder.size(), folder) != 0) return std::nullopt;
+    return path;
+}
+
+std::vector<std::pair<std::string, OpenText>> Server::workspace_texts() const {
+    std::vector<std::pair<std::string, OpenText>> texts;
+    for (const auto& [uri, document] : documents_) {
+        if (std::optional<std::string> path = workspace_path(uri)) {
+            texts.emplace_back(uri, OpenText{*path, &document->lines()});
+        }
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return texts;
+}
+
+// The folder's sources as one program: every open document of it is analysed again, since
+// a change in one may make code of another live or dead.
+void Server::analyse_workspace() {
+    std::vector<std::pair<std::string, OpenText>> open = workspace_texts();
+    std::vector<OpenText> texts;
+    for (const auto& [uri, text] : open) texts.push_back(text);
+    std::optional<std::vector<Analysis>> analyses = analyse_program(*root_, texts, language_);
+    if (!analyses) return;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        Document& document = *documents_.at(open[i].first);
+        document.set_analysis(std::move((*analyses)[i]));
+        publish(open[i].first, document);
+    }
+}
+
+void Server::publish(const std::string& uri, const Document& document) {
     PositionConverter convert(document.lines(), encoding_);
     Json diagnostics = diagnostics_json(*document.analysis(), convert);
     outbox_.send(notification("textDocument/publishDiagnostics",

@@ -67,6 +67,12 @@ private:
     Document& document_of(const Json& params);
     void mark_changed(const std::string& uri);
     void analyse_and_publish(const std::string& uri, Document& document);
+    void publish(const std::string& uri, const Document& document);
+    // The path of a file: URI's document when it lies in the workspace folder.
+    std::optional<std::string> workspace_path(const std::string& uri) const;
+    // The open documents of the workspace folder, by URI in order, with their paths.
+    std::vector<std::pair<std::string, OpenText>> workspace_texts() const;
+    void analyse_workspace();
 
     Outbox& outbox_;
     bool initialized_ = false;
@@ -76,6 +82,9 @@ private:
     PositionEncoding encoding_ = PositionEncoding::utf16;
     std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
     std::vector<std::string> changed_;  // in the order of their first change
+    // The workspace folder, whose sources are one program; none when the client names none.
+    std::optional<std::string> root_;
+    bool workspace_changed_ = false;  // a document of the folder was closed
 };
 
 }  // namespace cullsrc::lsp

@@ -104,8 +104,8 @@ class Client:
                 got.append(message)
 
     # Lifecycle
-    def initialize(self, capabilities=None, options=None):
-        params = {"processId": None, "rootUri": None, "capabilities": capabilities or {}}
+    def initialize(self, capabilities=None, options=None, root=None):
+        params = {"processId": None, "rootUri": root, "capabilities": capabilities or {}}
         if options is not None:
             params["initializationOptions"] = options
         response = self.request("initialize", params)

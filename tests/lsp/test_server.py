@@ -5,8 +5,12 @@ messages, each followed by a request that must still be answered.
 
 Usage: test_server.py <cullsrc executable>
 """
+import os
+import shutil
 import sys
+import tempfile
 import unittest
+import urllib.parse
 
 from lsp_client import Client, apply_edits, frame, utf16_column
 
@@ -379,6 +383,82 @@ class BadMessages(unittest.TestCase):
         error = client.wait(lambda m: "error" in m)
         self.assertEqual((error["error"]["code"], error["id"]), (-32600, None))
         self.assertEqual(client.finish(), 1)
+
+
+class Workspace(unittest.TestCase):
+    """The workspace folder is one program: every source under it, the open documents' texts
+    over their files on disk."""
+    FILES = {
+        "a.c": "int f(void);\nint main(void) { return f(); }\n",
+        "lib/b.c": "int f(void) { return 1; }\nint g(void) { return 2; }\n",
+    }
+
+    def setUp(self):
+        # A space in the folder's name reaches the server as %20.
+        self.folder = tempfile.mkdtemp(prefix="cullsrc lsp ")
+        for name, text in self.FILES.items():
+            self.write(name, text)
+        self.client = start(root=self.uri(""))
+
+    def tearDown(self):
+        self.assertEqual(self.client.close(), 0)
+        shutil.rmtree(self.folder)
+
+    def write(self, name, text):
+        path = os.path.join(self.folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def uri(self, name):
+        return "file://" + urllib.parse.quote(os.path.join(self.folder, name).rstrip("/"))
+
+    def unused(self, name, version=None):
+        return [d["message"] for d in self.client.diagnostics(self.uri(name), version)["diagnostics"]]
+
+    def test_a_function_another_file_calls_is_live(self):
+        self.client.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'g'"])
+
+    def test_an_edit_in_one_document_changes_the_others_and_closing_it_restores_the_file(self):
+        c = self.client
+        c.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'g'"])
+        # Every open document of the folder is published again after each change.
+        c.open(self.uri("a.c"), self.FILES["a.c"])
+        self.assertEqual(self.unused("a.c"), [])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'g'"])
+        c.notify("textDocument/didChange", {
+            "textDocument": {"uri": self.uri("a.c"), "version": 2},
+            "contentChanges": [{"text": "int g(void);\nint main(void) { return g(); }\n"}]})
+        self.assertEqual(self.unused("a.c", 2), [])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'f'"])
+        c.notify("textDocument/didClose", {"textDocument": {"uri": self.uri("a.c")}})
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'g'"])
+
+    def test_a_document_not_on_disk_yet_is_part_of_the_program(self):
+        c = self.client
+        c.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'g'"])
+        c.open(self.uri("extra.c"), "int g(void);\nint hook(void) { return g(); }\n"
+                                     "int main(void) { return hook(); }\n")
+        self.assertEqual(self.unused("extra.c"), [])
+        self.assertEqual(self.unused("lib/b.c"), [])
+
+    def test_hover_follows_calls_across_files(self):
+        self.client.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.client.diagnostics(self.uri("lib/b.c"))
+        result = self.client.request("textDocument/hover", {
+            "textDocument": {"uri": self.uri("lib/b.c")},
+            "position": {"line": 0, "character": 4}})["result"]
+        a = os.path.join(self.folder, "a.c")
+        b = os.path.join(self.folder, "lib", "b.c")
+        self.assertEqual(result["contents"]["value"], f"main ({a}) -> f ({b})")
+
+    def test_a_folder_that_does_not_read_whole_leaves_each_document_alone(self):
+        self.write("broken.c", "int f( {\n")
+        self.client.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.assertEqual(self.unused("lib/b.c"), ["unused function 'f'", "unused function 'g'"])
 
 
 if __name__ == "__main__":
