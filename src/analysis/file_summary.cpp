@@ -12,14 +12,6 @@ namespace cullsrc {
 
 namespace {
 
-// A summary's marking prints nothing: the file is reported when it is read again.
-class Unheard : public ReportSink {
-public:
-    void unresolved(std::string_view, std::string_view) override {}
-    void unused(const Finding&) override {}
-    void failed(const Failure&, const StringList*) override {}
-};
-
 // Turns what the marking follows into the summary's nodes and links, each link once.
 class Recorder : public MarkingTrace {
 public:
@@ -76,7 +68,7 @@ FileSummary summarise(Scope& global, Language language, const MacroUses* macros,
                       const std::function<void(Marking&)>& mark_starts) {
     FileSummary summary;
     Recorder recorder(summary);
-    Unheard nobody;
+    SilentReport nobody;
     global.executed = true;
     Marking marking(global, nobody, language, macros);
     marking.trace(&recorder, recorder.start_key());

@@ -43,20 +43,8 @@ std::int64_t source_bytes(LineBuffer& buffer) {
     return bytes;
 }
 
-namespace {
-
-// Hears nothing: a reading that only asks whether the input parses.
-class Unheard : public ReportSink {
-public:
-    void unresolved(std::string_view, std::string_view) override {}
-    void unused(const Finding&) override {}
-    void failed(const Failure&, const StringList*) override {}
-};
-
-}  // namespace
-
 bool parses_whole(Source& input, const LexerLimits& limits, Language language) {
-    Unheard nobody;
+    SilentReport nobody;
     bool whole = false;
     try {
         with_stack_room([&] {

@@ -63,13 +63,6 @@ Failure file_failure(const std::string& what, const std::string& path, int error
     return plain_failure(message);
 }
 
-bool is_source_name(const fs::path& path) {
-    static constexpr std::string_view extensions[] = {".c", ".h", ".cc", ".cpp",
-                                                      ".cxx", ".hpp", ".hh"};
-    std::string extension = path.extension().string();
-    return std::find(std::begin(extensions), std::end(extensions), extension) !=
-           std::end(extensions);
-}
 
 std::string identity(const std::string& path) {
     std::error_code error;
@@ -1240,6 +1233,15 @@ void Program::explain_why() {
 }  // namespace
 
 std::string file_identity(const std::string& path) { return identity(path); }
+
+bool is_source_name(const std::filesystem::path& path) {
+    static constexpr std::string_view extensions[] = {".c", ".h", ".cc", ".cpp",
+                                                      ".cxx", ".hpp", ".hh"};
+    std::string extension = path.extension().string();
+    return std::find(std::begin(extensions), std::end(extensions), extension) !=
+           std::end(extensions);
+}
+
 
 int run_program(const CommandLine& line, TextSink& console, TextSink& errors,
                 const ProgramHooks* hooks) {

@@ -2,6 +2,7 @@
 // A run over the inputs of one program: every operand is read, and the copies go only where
 // `-o` or `--out-dir` say.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ struct ProgramHooks {
 
 // A file's identity, whatever path names it.
 std::string file_identity(const std::string& path);
+
+// Whether a file found under a directory is a C or C++ source or header, by its extension.
+bool is_source_name(const std::filesystem::path& path);
 
 // Reads every input of `line` (files, directories, a compile database) as one program,
 // reports on `console` in the chosen format (file problems on `errors`) and writes the copies.

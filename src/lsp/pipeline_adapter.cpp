@@ -68,22 +68,6 @@ std::vector<std::int32_t> lines_left_whole(const Analysis& analysis, const LineI
     return kept;
 }
 
-// Hears nothing: the report of a file of the workspace that no document shows.
-class Unheard : public ReportSink {
-public:
-    void unresolved(std::string_view, std::string_view) override {}
-    void unused(const Finding&) override {}
-    void failed(const Failure&, const StringList*) override {}
-};
-
-bool is_source_name(const std::filesystem::path& path) {
-    static constexpr std::string_view extensions[] = {".c", ".h", ".cc", ".cpp",
-                                                      ".cxx", ".hpp", ".hh"};
-    std::string extension = path.extension().string();
-    return std::find(std::begin(extensions), std::end(extensions), extension) !=
-           std::end(extensions);
-}
-
 // Whether the sources under `root` stay within the size a document's analysis may read, and
 // the folder within the entries it may walk on every change (a folder such as / is neither).
 bool small_enough(const std::string& root) {
@@ -145,7 +129,7 @@ std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
     ProgramHooks hooks = text_hooks(texts);
     hooks.report = [&](const std::string& path) -> std::unique_ptr<ReportSink> {
         if (auto i = open_text(path)) return std::make_unique<CollectingSink>(analyses[*i]);
-        return std::make_unique<Unheard>();
+        return std::make_unique<SilentReport>();
     };
     hooks.copy = [&](const std::string& path) -> TextSink* {
         auto i = open_text(path);

@@ -51,4 +51,12 @@ public:
     virtual void finish() {}
 };
 
+// Hears nothing: a reading or a marking whose results nobody is told.
+class SilentReport : public ReportSink {
+public:
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    void failed(const Failure&, const StringList*) override {}
+};
+
 }  // namespace cullsrc
