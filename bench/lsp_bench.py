@@ -4,16 +4,19 @@ receiving the publishDiagnostics of that version, and the server's memory after 
 after all the edits.
 
     python3 bench/lsp_bench.py BUILD_DIR [--lines 10000,100000] [--edits 1000] [--full]
+                               [--folder DIR]
 
 BUILD_DIR holds `cullsrc` and `cullsrc_gen` (any build of the tests or the benchmarks).
 Each file is a realistic generated program of about that many lines. Each edit inserts or
 removes a space at the start of a random line (one incremental change, or with --full the
 whole text), so that every edit costs a whole analysis. Edits are sent one at a time, each
-after the previous one's diagnostics arrived.
+after the previous one's diagnostics arrived. With --folder, a copy of DIR is the workspace
+folder and the file is edited inside it, so that each edit analyses the folder as one program.
 """
 import argparse
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -68,10 +71,17 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
 
 
-def run(cullsrc, text, edits, full, seed=1):
+def run(cullsrc, text, edits, full, folder=None, seed=1):
     client = Client([cullsrc, "--lsp"])
-    client.initialize()
-    uri = "file:///bench.c"
+    if folder:
+        path = os.path.join(folder, "bench.c")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        client.initialize(root="file://" + folder)
+        uri = "file://" + path
+    else:
+        client.initialize()
+        uri = "file:///bench.c"
     started = time.perf_counter()
     client.open(uri, text)
     diagnostics = client.diagnostics(uri, 1)["diagnostics"]
@@ -115,6 +125,7 @@ def main():
     parser.add_argument("--lines", default="10000,100000")
     parser.add_argument("--edits", type=int, default=1000)
     parser.add_argument("--full", action="store_true", help="send the whole text on each edit")
+    parser.add_argument("--folder", help="a folder of sources to edit the file in, as a workspace")
     args = parser.parse_args()
     cullsrc, gen = find(args.build, "cullsrc"), find(args.build, "cullsrc_gen")
     print(f"| lines | bytes | dead | first analysis (ms) | median (ms) | p95 (ms) | max (ms) "
@@ -123,7 +134,12 @@ def main():
     with tempfile.TemporaryDirectory() as workdir:
         for lines in (int(n) for n in args.lines.split(",")):
             text = generate(gen, lines, workdir)
-            first, latencies, cpu, rss10, rss_all, dead = run(cullsrc, text, args.edits, args.full)
+            folder = None
+            if args.folder:
+                folder = os.path.join(workdir, f"folder_{lines}")
+                shutil.copytree(args.folder, folder)
+            first, latencies, cpu, rss10, rss_all, dead = run(cullsrc, text, args.edits, args.full,
+                                                              folder)
             print(f"| {text.count(chr(10)):,} | {len(text.encode()):,} | {dead:,} | {first:.0f} "
                   f"| {statistics.median(latencies):.1f} | {percentile(latencies, 0.95):.1f} "
                   f"| {max(latencies):.1f} | {cpu:.1f} | {rss10 / 1024:.1f} MB | {rss_all / 1024:.1f} MB |",

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "driver/file_failure.h"
 #include "driver/pipeline.h"
 #include "lexer/source.h"
 #include "parser/parser.h"
@@ -27,13 +27,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// A problem with a file, worded as the default report prints it.
-Failure file_failure(const std::string& what, const char* path, int error) {
-    std::string message = what + " '" + path + "'";
-    if (error != 0) message += std::string(": ") + std::strerror(error);
-    return Failure{"cullsrc: " + message + "\n", message, -1, -1, {}};
-}
 
 bool same_file(std::FILE* input, const char* output_path) {
     struct stat in {};
@@ -90,7 +83,7 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
     if (same_file(input.get(), output_path)) {
         std::string message = std::string("input and output are the same file: '") +
                               output_path + "'";
-        report.failed(Failure{"cullsrc: " + message + "\n", message, -1, -1, {}}, nullptr);
+        report.failed(plain_failure(message), nullptr);
         return 1;
     }
     File output(std::fopen(output_path, "w"));
@@ -142,7 +135,7 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         report.failed(file_failure("cannot read input file", input_path, failure.error),
                       lines_read());
     } catch (const std::bad_alloc&) {
-        report.failed(Failure{"cullsrc: out of memory\n", "out of memory", -1, -1, {}}, nullptr);
+        report.failed(plain_failure("out of memory"), nullptr);
     }
     return Outcome{};
 }

@@ -1,0 +1,228 @@
+#pragma once
+// A program of many files, as the driver runs it: its files and the run over them. Shared by
+// the files that implement the run: program_run.cpp (the files, their reading, the marking of
+// the whole program in memory, the run), program_summaries.cpp (the run in low memory, over
+// the files' summaries) and program_why.cpp (the call graph: --why and the page's call tree).
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "analysis/call_record.h"
+#include "analysis/file_summary.h"
+#include "analysis/marking.h"
+#include "driver/pending_copies.h"
+#include "driver/program_run.h"
+#include "lexer/source.h"
+#include "parser/parser.h"
+#include "report/formats.h"
+#include "report/html_report.h"
+#include "report/sarif_report.h"
+#include "support/region.h"
+#include "support/text_sink.h"
+
+namespace cullsrc::many_files {
+
+// A file's identity, whatever path names it.
+std::string identity(const std::string& path);
+
+// Inputs this large are read in low memory: their trees would take several times their size.
+constexpr std::uintmax_t large_program = std::uintmax_t{32} << 20;
+
+// One file of the program: an operand, or a header that an operand includes.
+struct Unit {
+    std::string path;          // as given, or as found under a directory or by #include
+    std::string identity;
+    std::string base;          // the directory operand it was found under, if any
+    std::string copy_name;     // its copy's place under --out-dir
+    std::unique_ptr<ReportSink> report;
+    std::unique_ptr<Source> source;
+    std::unique_ptr<Parser> parser;
+    std::unique_ptr<Scope> global;
+    std::unique_ptr<Marking> marking;
+    std::unique_ptr<OtherFiles> others;
+    std::vector<std::string> include_names;  // what its #include "NAME" lines name
+    std::vector<std::size_t> includes;
+    std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
+    bool parsed = false;
+    std::optional<Failure> failure;  // why it was not parsed
+    bool failure_has_lines = false;  // the lines read up to the failure go with it
+    std::int64_t unused = 0;
+    // A low-memory run: the file as summarised, the definitions that other files' live code
+    // uses (indexes into the summary's), and why its copy could not be written.
+    std::optional<FileSummary> summary;
+    std::vector<std::uint32_t> arriving;
+    std::optional<Failure> copy_failure;
+};
+
+// --why over several files: records what each file's marking reaches and tells only how a
+// run ended early; the answer comes from the whole program.
+class RecordingReport : public ReportSink {
+public:
+    RecordingReport(TextSink& console, TextSink& errors) : console_(console), errors_(errors) {}
+    CallRecord* call_record() override { return &calls_; }
+    void unresolved(std::string_view, std::string_view) override {}
+    void unused(const Finding&) override {}
+    // The answer is one line: a file problem is not one, and goes to the error stream.
+    void failed(const Failure& failure, const StringList*) override {
+        (failure.line < 0 ? errors_ : console_).write(failure.text);
+    }
+    const CallRecord& calls() const { return calls_; }
+
+private:
+    TextSink& console_;
+    TextSink& errors_;
+    CallRecord calls_;
+};
+
+// The function whose code `scope` is, or null for a global scope.
+const Scope* function_of(const Scope* scope);
+
+// The line just before a definition holds `cullsrc: keep` in a comment.
+bool keep_comment(const StringList& lines, Position start);
+
+// A function main starts the run; a variable of that name does not, as in one file.
+bool defines_main(const Scope& global);
+
+// As in one file: only everyday C knows type names, enumerators and the C library's objects.
+KnownName known_names(Language language, Parser& parser);
+
+class Program;
+
+// How one file's marking sees the others.
+class FileLinks : public OtherFiles {
+public:
+    FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
+    bool reach(Scope& from, std::string_view name) override;
+
+private:
+    Program& program_;
+    std::size_t unit_;
+};
+
+class Program {
+public:
+    Program(const CommandLine& line, TextSink& console, TextSink& errors,
+            const ProgramHooks* hooks)
+        : line_(line),
+          console_(console),
+          errors_(errors),
+          hooks_(hooks),
+          jobs_(line.jobs > 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency())),
+          why_(!line.options.why.empty()) {
+        format_ = find_report_format(line.options.report);
+        html_page_ = !why_ && format_ != nullptr && format_->name == "html";
+    }
+    ~Program() {
+        // The files go before the region their names came from.
+        units_.clear();
+    }
+
+    int run();
+    bool reach(std::size_t from, Scope& scope, std::string_view name);
+    // Whether another file defines `name` for file `from`, from the summaries.
+    bool defined_elsewhere(std::size_t from, std::string_view name) const;
+
+private:
+    struct Definition {
+        std::size_t unit;
+        bool internal;
+    };
+
+    std::optional<std::string> gather();
+    std::optional<std::string> add_operand(const std::string& operand);
+    std::optional<std::string> add_compile_commands();
+    std::size_t add_unit(const std::string& path, const std::string& base);
+    void find_includes(std::size_t index);
+    std::optional<std::string> place_copies();
+    void parse(std::size_t index);
+    std::optional<std::string_view> text_of(const Unit& unit) const;
+    void hand_copy(Unit& unit) const;
+    void parse_wave(std::size_t first, std::size_t end);
+    void in_parallel(std::size_t first, std::size_t end,
+                     const std::function<void(std::size_t)>& work);
+    bool extended_reads(const Failure& failure, const ReportSink& report,
+                        const std::string& path) const;
+    void link();
+    void mark();
+    void mark_starts(Marking& marking, Scope& global, Parser& parser) const;
+    bool has_start() const;
+    void link_includes();
+    // A low-memory run (a large program, or --low-memory): each file is summarised and
+    // dropped as it is read, the program is marked over the summaries, and each file is
+    // read again to be reported and cut.
+    void summarise_file(std::size_t index);
+    void link_summaries();
+    void mark_summaries();
+    void cut_file(std::size_t index, PendingCopies& copies);
+    bool links(std::size_t from, std::size_t to, bool internal) const;
+    std::uintmax_t operand_bytes() const;
+    bool analyse_whole(PendingCopies& copies, std::int64_t& unused);
+    bool analyse_summaries(PendingCopies& copies, std::int64_t& unused);
+    void refuse(const std::string& message);
+    std::unique_ptr<ReportSink> make_report(const std::string& path);
+    std::vector<std::string> identities() const {
+        std::vector<std::string> result;
+        for (const auto& [key, index] : by_identity_) result.push_back(key);
+        return result;
+    }
+
+    const CommandLine& line_;
+    TextSink& console_;
+    TextSink& errors_;
+    const ProgramHooks* hooks_;
+    const ReportFormat* format_ = nullptr;
+    // Declared before the files, whose lines and names may come from it.
+    Region region_;
+    RegionInUse region_in_use_{region_};
+    std::size_t jobs_;
+    SarifLog sarif_{console_, errors_};
+    HtmlProgram html_{console_};
+    std::vector<std::unique_ptr<Unit>> units_;
+    std::size_t operand_units_ = 0;  // the first units: the operands, before any header
+    std::unordered_map<std::string, std::size_t> by_identity_;
+    std::vector<std::string> input_directories_;
+    std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
+    std::deque<std::pair<std::size_t, std::string_view>> pending_;
+    std::unordered_set<std::string> queued_;
+    // --why over several files: each file's record of its own calls, and the names that
+    // crossed files.
+    struct Crossing {
+        Scope* from;
+        std::size_t unit;
+        std::string_view name;
+    };
+    bool why_;
+    bool html_page_ = false;
+    bool low_memory_ = false;
+    struct SummaryDefinition {
+        std::size_t unit;
+        std::uint32_t index;  // in the unit's summary's definitions
+        bool internal;
+    };
+    std::unordered_map<std::string_view, std::vector<SummaryDefinition>> summary_definitions_;
+    std::vector<Crossing> crossings_;
+    // The calls of the whole program: each file's own, and those that crossed files.
+    struct Graph {
+        std::unordered_map<const Scope*, std::size_t> unit_of;
+        std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
+        std::unordered_map<std::string_view,
+                           std::vector<std::pair<std::size_t, const Variable*>>> variables;
+        std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
+        std::unordered_map<const Variable*, std::vector<const Scope*>> users;
+    };
+    Graph graph() const;
+    void explain_why();
+    std::vector<TreeNode> call_tree() const;
+};
+
+}  // namespace cullsrc::many_files

@@ -1,0 +1,192 @@
+#include "driver/program.h"
+
+#include <filesystem>
+#include <new>
+
+#include "analysis/unused.h"
+#include "driver/file_failure.h"
+#include "driver/pipeline.h"
+
+// A large program in low memory: each file is summarised and dropped as it is read, the
+// program is marked over the summaries, and each file is read again to be reported and cut.
+namespace cullsrc::many_files {
+
+namespace fs = std::filesystem;
+
+std::uintmax_t Program::operand_bytes() const {
+    std::uintmax_t total = 0;
+    for (std::size_t i = 0; i < operand_units_; ++i) {
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(units_[i]->path, error);
+        if (!error) total += size;
+    }
+    return total;
+}
+
+// Reads one file and keeps only its summary: its text, lines and tree go with the file's
+// own region before the next file is read.
+void Program::summarise_file(std::size_t index) {
+    Unit& unit = *units_[index];
+    Region region;
+    RegionInUse in_use(region);
+    parse(index);
+    if (unit.parsed) {
+        try {
+            Parser& parser = *unit.parser;
+            unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
+                                     [&](Marking& marking) {
+                                         mark_starts(marking, *unit.global, parser);
+                                     });
+        } catch (const std::bad_alloc&) {
+            unit.parsed = false;
+            unit.failure = plain_failure("out of memory");
+        }
+    }
+    unit.failure_has_lines = false;
+    unit.global.reset();
+    unit.parser.reset();
+}
+
+// Every file's definitions by name, from the summaries.
+void Program::link_summaries() {
+    link_includes();
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const FileSummary& summary = *units_[i]->summary;
+        for (std::uint32_t d = 0; d < summary.definitions.size(); ++d) {
+            const FileSummary::Definition& definition = summary.definitions[d];
+            summary_definitions_[summary.names[definition.name]].push_back(
+                SummaryDefinition{i, d, definition.internal});
+        }
+    }
+}
+
+bool Program::defined_elsewhere(std::size_t from, std::string_view name) const {
+    auto found = summary_definitions_.find(name);
+    if (found == summary_definitions_.end()) return false;
+    for (const SummaryDefinition& definition : found->second) {
+        if (links(from, definition.unit, definition.internal)) return true;
+    }
+    return false;
+}
+
+// The program's run over the summaries: from every file's starts, each node's links in its
+// file and the names it hands to other files. What reaches each file from the others is
+// kept for its second reading, in the order found.
+void Program::mark_summaries() {
+    std::vector<std::vector<char>> live(units_.size());
+    std::vector<std::vector<char>> arrived(units_.size());
+    std::vector<std::pair<std::size_t, std::uint32_t>> work;
+    auto run = [&](std::size_t unit, std::uint32_t node) {
+        if (live[unit][node] != 0) return;
+        live[unit][node] = 1;
+        work.emplace_back(unit, node);
+    };
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        live[i].assign(units_[i]->summary->next.size(), 0);
+        arrived[i].assign(units_[i]->summary->definitions.size(), 0);
+        run(i, FileSummary::start);
+    }
+    while (!work.empty()) {
+        auto [unit, node] = work.back();
+        work.pop_back();
+        const FileSummary& summary = *units_[unit]->summary;
+        for (std::uint32_t next : summary.next[node]) run(unit, next);
+        for (std::uint32_t name : summary.crossings[node]) {
+            auto found = summary_definitions_.find(summary.names[name]);
+            if (found == summary_definitions_.end()) continue;
+            for (const SummaryDefinition& definition : found->second) {
+                if (!links(unit, definition.unit, definition.internal) ||
+                    arrived[definition.unit][definition.index] != 0) {
+                    continue;
+                }
+                arrived[definition.unit][definition.index] = 1;
+                units_[definition.unit]->arriving.push_back(definition.index);
+                run(definition.unit,
+                    units_[definition.unit]->summary->definitions[definition.index].node);
+            }
+        }
+    }
+}
+
+// How a file's second reading sees the others: their definitions, from the summaries.
+class SummaryLinks : public OtherFiles {
+public:
+    SummaryLinks(const Program& program, std::size_t unit) : program_(program), unit_(unit) {}
+    bool reach(Scope&, std::string_view name) override;
+
+private:
+    const Program& program_;
+    std::size_t unit_;
+};
+
+// Reads one file again, marks it from its starts and what the other files use of it, reports
+// it and writes its copy; then drops it.
+void Program::cut_file(std::size_t index, PendingCopies& copies) {
+    Unit& unit = *units_[index];
+    Region region;
+    RegionInUse in_use(region);
+    unit.parsed = false;
+    parse(index);
+    if (unit.parsed) {
+        try {
+            Parser& parser = *unit.parser;
+            Scope& global = *unit.global;
+            global.executed = true;
+            std::unique_ptr<OtherFiles> others;
+            if (units_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
+            Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
+                            known_names(line_.options.language, parser), others.get());
+            if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
+            mark_starts(marking, global, parser);
+            marking.mark_file_scope_uses();
+            const FileSummary& summary = *unit.summary;
+            for (std::uint32_t d : unit.arriving) {
+                marking.mark_definitions(summary.names[summary.definitions[d].name]);
+            }
+            StringList& lines = parser.line_buffer().lines();
+            unit.report->source_bytes(source_bytes(parser.line_buffer()));
+            unit.report->analysed(global, lines);
+            unit.unused = report_unused(global, lines, *unit.report, line_.options.fill,
+                                        cut_rules(parser));
+            std::string target;
+            if (!line_.output_file.empty() && index == 0) target = line_.output_file;
+            if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit.copy_name).string();
+            if (!target.empty() && identity(target) == identity(unit.path)) {
+                unit.copy_failure =
+                    plain_failure("input and output are the same file: '" + target + "'");
+            } else if (!target.empty()) {
+                unit.copy_failure = copies.write(unit.path, unit.parser->line_buffer(), target);
+            }
+        } catch (const std::bad_alloc&) {
+            unit.copy_failure = plain_failure("out of memory");
+        }
+    }
+    unit.failure_has_lines = false;
+    unit.global.reset();
+    unit.parser.reset();
+}
+
+bool SummaryLinks::reach(Scope&, std::string_view name) {
+    return program_.defined_elsewhere(unit_, name);
+}
+
+// The program from its files' summaries, then each file read again by the workers.
+bool Program::analyse_summaries(PendingCopies& copies, std::int64_t& unused) {
+    link_summaries();
+    mark_summaries();
+    in_parallel(0, units_.size(), [&](std::size_t i) { cut_file(i, copies); });
+    for (auto& unit : units_) {
+        if (unit->failure && !unit->parsed) {
+            unit->report->failed(*unit->failure, nullptr);
+            return false;
+        }
+        if (unit->copy_failure) {
+            unit->report->failed(*unit->copy_failure, nullptr);
+            return false;
+        }
+        unused += unit->unused;
+    }
+    return true;
+}
+
+}  // namespace cullsrc::many_files
