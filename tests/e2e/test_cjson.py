@@ -2,7 +2,7 @@
 """A real program of many files: the cjson corpus (a library, its utilities and test programs
 with a main each) is cut as one program, the copies are laid over a copy of its tree, and the
 tree must still build with its own CMake and pass its own tests. Once from its mains, once with
---library. Fails when cmake or a C compiler is missing.
+--library, once from its mains in low memory. Fails when cmake or a C compiler is missing.
 
 Usage: test_cjson.py <cullsrc> <cjson corpus directory>
 """
@@ -84,7 +84,9 @@ def main():
         print(f"FAIL: no cjson corpus at {corpus}")
         return 1
     failed = 0
-    for mode in ([], ["--library"]):
+    # The low-memory run reads each file twice and marks over summaries: its copies too must
+    # build and pass.
+    for mode in ([], ["--library"], ["--low-memory"]):
         try:
             check(exe, corpus, mode)
             print(f"ok {' '.join(mode) or 'from every main'}")
