@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The repository as a new user meets it: the tool configures where GoogleTest (and Python)
-are missing.
+are missing, and no build or test file reaches outside the clone.
 
 Usage: test_repository.py <cullsrc> <source dir> <C++ compiler>
 """
@@ -35,6 +35,32 @@ def configure(source, compiler, flags, messages):
         return problems
 
 
+# Parts of the paths that a build or test file must not name: the folder beside the clone,
+# and the fixed place of the machine it was written on.
+OUTSIDE = re.compile(re.escape("../" + "shared") + "|" + re.escape("/" + "work/"))
+# Build and test files: the CMake files, CI, the scripts, the tests (not the third-party
+# trees, which are test input as published).
+SCANNED = ["CMakeLists.txt", ".ci", "scripts", "tests", "fuzz/CMakeLists.txt",
+           "bench/CMakeLists.txt"]
+
+
+def outside_paths(source):
+    found = []
+    for entry in SCANNED:
+        top = os.path.join(source, entry)
+        paths = [top] if os.path.isfile(top) else []
+        for folder, dirs, names in os.walk(top):
+            dirs[:] = [d for d in dirs if d != "third_party"]
+            paths += [os.path.join(folder, name) for name in names]
+        for path in paths:
+            with open(path, "rb") as f:
+                text = f.read().decode("utf-8", "replace")
+            for number, line in enumerate(text.splitlines(), 1):
+                if OUTSIDE.search(line):
+                    found.append(f"{os.path.relpath(path, source)}:{number}: {line.strip()}")
+    return found
+
+
 def main():
     if len(sys.argv) != 4:
         print("usage: test_repository.py <cullsrc> <source dir> <C++ compiler>", file=sys.stderr)
@@ -50,6 +76,7 @@ def main():
          lambda: configure(source, compiler, ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
                                               "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"],
                            [unit_left_out, python_left_out])),
+        ("no build or test file names a path outside the clone", lambda: outside_paths(source)),
     ]
     return harness.report(checks)
 
