@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The repository as a new user meets it: the tool configures where GoogleTest (and Python)
-are missing, and no build or test file reaches outside the clone.
+are missing, no build or test file reaches outside the clone, and the README's command for a
+program of many files writes copies that still compile.
 
 Usage: test_repository.py <cullsrc> <source dir> <C++ compiler>
 """
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -61,6 +63,59 @@ def outside_paths(source):
     return found
 
 
+def readme_program_command(source):
+    """The README's first command of its section on programs of many files that writes
+    copies (--out-dir), as words."""
+    with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+        section = f.read().split("\n## A program of many files\n", 1)[1].split("\n## ", 1)[0]
+    for line in section.splitlines():
+        if line.startswith("    cullsrc ") and "--out-dir=" in line:
+            return shlex.split(line)
+    return None
+
+
+# A program in src/ with its header in include/, dead code in both.
+PROGRAM = {
+    "src": harness.DIRECTORY,
+    "include": harness.DIRECTORY,
+    "src/main.c": b'#include "util.h"\nint main(void) { return twice(2) - 4; }\n',
+    "src/util.c": b'#include "util.h"\nstatic int spare(int x) { return x; }\n'
+                  b"int twice(int x) { return 2 * x; }\n"
+                  b"int thrice(int x) { return spare(3 * x); }\n",
+    "include/util.h": b"int twice(int x);\nint thrice(int x);\n"
+                      b"static inline int unused_inline(void) { return 1; }\n",
+}
+
+
+def readme_program_copies_compile(exe, source):
+    words = readme_program_command(source)
+    if not words:
+        return ["README.md: no command with --out-dir under 'A program of many files'"]
+    if shutil.which("cc") is None:
+        return ["cc is missing"]
+    with harness.laid_out(PROGRAM) as tmp:
+        proc = harness.run_tool(exe, words[1:], tmp)
+        problems = harness.status_problems(proc, 0)
+        out_dir = next(w.split("=", 1)[1] for w in words if w.startswith("--out-dir="))
+        cut = os.path.join(tmp, out_dir)
+        if problems or not os.path.isdir(cut):
+            return problems + [f"no copies in {out_dir}: {proc.stderr[-500:]!r}"]
+        findings = proc.stdout.decode().count("[unused-function]")
+        if findings != 3:
+            problems.append(f"expected 3 unused functions, got:\n{proc.stdout.decode()}")
+        sources = sorted(os.path.join(folder, name) for folder, _, names in os.walk(cut)
+                         for name in names if name.endswith(".c"))
+        build = subprocess.run(["cc", "-Wall", "-o", os.path.join(tmp, "prog"), *sources],
+                               capture_output=True, text=True, timeout=120)
+        if build.returncode != 0:
+            return problems + [f"the copies ({' '.join(words)}) do not compile:\n"
+                               f"{build.stderr[:1500]}"]
+        status = subprocess.run([os.path.join(tmp, "prog")], timeout=60).returncode
+        if status != 0:
+            problems.append(f"the program built from the copies exits with {status}")
+        return problems
+
+
 def main():
     if len(sys.argv) != 4:
         print("usage: test_repository.py <cullsrc> <source dir> <C++ compiler>", file=sys.stderr)
@@ -77,6 +132,8 @@ def main():
                                               "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"],
                            [unit_left_out, python_left_out])),
         ("no build or test file names a path outside the clone", lambda: outside_paths(source)),
+        ("the README's command for many files writes copies that compile",
+         lambda: readme_program_copies_compile(exe, source)),
     ]
     return harness.report(checks)
 
