@@ -24,7 +24,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::optional<Failure> write_copy(LineBuffer& lines, File file, const std::string& target) {
     FileSink sink(file.get());
-    write_lines(lines, sink);
+    write_lines_as_read(lines, sink);
     bool written = sink.flush();
     int reason = sink.error();
     if (std::fclose(file.release()) != 0 && written) {

@@ -177,7 +177,7 @@ ROWS = [
      "", 1, dict(CHAIN), "cullsrc: input and output are the same file: 'a.c'\n"),
     ("--out-dir mirrors the operands", CHAIN, GCC + ["--out-dir=out/new", "a.c", "b.c", "c.c"],
      unused("c.c", 2, "h"), 0,
-     {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"] + b"\n"}),
+     {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"]}),
     ("--out-dir that holds an input", dict(CHAIN, **{"sub": harness.DIRECTORY,
                                                      "sub/d.c": b"int d;\n"}),
      GCC + ["--out-dir=sub", "a.c", "b.c", "c.c", "sub/d.c"],
