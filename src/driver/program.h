@@ -42,7 +42,6 @@ constexpr std::uintmax_t large_program = std::uintmax_t{32} << 20;
 struct Unit {
     std::string path;          // as given, or as found under a directory or by #include
     std::string identity;
-    std::string base;          // the directory operand it was found under, if any
     std::string copy_name;     // its copy's place under --out-dir
     std::unique_ptr<ReportSink> report;
     std::unique_ptr<Source> source;
@@ -141,7 +140,7 @@ private:
     std::optional<std::string> gather();
     std::optional<std::string> add_operand(const std::string& operand);
     std::optional<std::string> add_compile_commands();
-    std::size_t add_unit(const std::string& path, const std::string& base);
+    std::size_t add_unit(const std::string& path);
     void find_includes(std::size_t index);
     std::optional<std::string> place_copies();
     void parse(std::size_t index);

@@ -113,14 +113,13 @@ void Program::refuse(const std::string& message) {
     if (format_->name == "sarif" && !why_) sarif_.write();
 }
 
-std::size_t Program::add_unit(const std::string& path, const std::string& base) {
+std::size_t Program::add_unit(const std::string& path) {
     std::string key = identity(path);
     auto found = by_identity_.find(key);
     if (found != by_identity_.end()) return found->second;
     auto unit = std::make_unique<Unit>();
     unit->path = path;
     unit->identity = key;
-    unit->base = base;
     units_.push_back(std::move(unit));
     by_identity_.emplace(key, units_.size() - 1);
     return units_.size() - 1;
@@ -129,7 +128,7 @@ std::size_t Program::add_unit(const std::string& path, const std::string& base) 
 std::optional<std::string> Program::add_operand(const std::string& operand) {
     std::error_code error;
     if (!fs::is_directory(operand, error)) {
-        add_unit(operand, {});
+        add_unit(operand);
         fs::path parent = fs::path(operand).parent_path();
         input_directories_.push_back(parent.empty() ? "." : parent.string());
         return std::nullopt;
@@ -143,7 +142,7 @@ std::optional<std::string> Program::add_operand(const std::string& operand) {
     }
     if (error) return "cannot read directory '" + operand + "': " + error.message();
     std::sort(found.begin(), found.end());
-    for (const std::string& path : found) add_unit(path, operand);
+    for (const std::string& path : found) add_unit(path);
     input_directories_.push_back(operand);
     return std::nullopt;
 }
@@ -166,7 +165,7 @@ std::optional<std::string> Program::add_compile_commands() {
             file = fs::path(entry["directory"].get<std::string>()) / file;
         }
         std::string name = file.lexically_normal().string();
-        add_unit(name, {});
+        add_unit(name);
         input_directories_.push_back(file.parent_path().string());
     }
     return std::nullopt;
@@ -197,7 +196,7 @@ void Program::find_includes(std::size_t index) {
         for (const fs::path& candidate : candidates) {
             std::error_code error;
             if (fs::is_regular_file(candidate, error)) {
-                std::size_t header = add_unit(candidate.lexically_normal().string(), {});
+                std::size_t header = add_unit(candidate.lexically_normal().string());
                 units_[index]->includes.push_back(header);
                 break;
             }
@@ -205,39 +204,37 @@ void Program::find_includes(std::size_t index) {
     }
 }
 
-// Each copy's place under --out-dir: the path as given (relative to its directory operand);
-// a path that would leave the directory goes relative to the deepest directory holding all
-// such inputs.
+namespace {
+
+// Whether `path` (absolute and normal) lies under the directory `root`.
+bool lies_under(const fs::path& path, const fs::path& root) {
+    fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+// Each copy's place under --out-dir: the input's path relative to the deepest directory that
+// holds the current directory and every input. With every input under the current directory
+// that is the path as given, a directory operand's name included; an input outside it moves
+// every copy down by the folders in between. Distinct inputs never share a place.
 std::optional<std::string> Program::place_copies() {
-    std::vector<std::size_t> outside;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        fs::path name = unit.base.empty()
-                            ? fs::path(unit.path).lexically_normal()
-                            : fs::path(unit.path).lexically_relative(unit.base).lexically_normal();
-        if (name.is_absolute() || name.empty() || *name.begin() == "..") {
-            outside.push_back(i);
-        } else {
-            unit.copy_name = name.string();
-        }
-    }
-    if (!outside.empty()) {
-        fs::path common = fs::absolute(units_[outside.front()]->path).lexically_normal().parent_path();
-        for (std::size_t i : outside) {
-            fs::path parent = fs::absolute(units_[i]->path).lexically_normal().parent_path();
-            while (!common.empty() && parent.lexically_relative(common).string().rfind("..", 0) == 0) {
-                common = common.parent_path();
-            }
-        }
-        for (std::size_t i : outside) {
-            units_[i]->copy_name =
-                fs::absolute(units_[i]->path).lexically_normal().lexically_relative(common).string();
+    std::error_code error;
+    fs::path root = fs::current_path(error);
+    if (error) root = "/";
+    std::vector<fs::path> places;
+    for (const auto& unit : units_) {
+        places.push_back((root / unit->path).lexically_normal());
+        while (root.has_relative_path() && !lies_under(places.back(), root)) {
+            root = root.parent_path();
         }
     }
     std::unordered_set<std::string> names;
-    for (const auto& unit : units_) {
-        if (!names.insert(unit->copy_name).second) {
-            return "two inputs would have the same copy: '" + unit->copy_name + "'";
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        Unit& unit = *units_[i];
+        unit.copy_name = places[i].lexically_relative(root).string();
+        if (!names.insert(unit.copy_name).second) {
+            return "two inputs would have the same copy: '" + unit.copy_name + "'";
         }
     }
     return std::nullopt;

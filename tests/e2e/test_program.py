@@ -296,6 +296,31 @@ def interrupted(exe):
     return problems
 
 
+def inputs_outside(exe):
+    """Inputs outside the current directory, by a relative or an absolute path: every copy goes
+    at its path from the deepest directory that holds them and the current directory, so that
+    app/copy.c and lib/copy.c keep apart, and the file given by absolute path too."""
+    layout = {"app": harness.DIRECTORY, "lib": harness.DIRECTORY,
+              "app/copy.c": b"int copy_lines(int n);\nint main(void) { return copy_lines(1); }\n",
+              "lib/copy.c": b"int copy_lines(int n) { return n; }\nint spare(void) { return 0; }\n",
+              "lib/more.c": b"int more(void) { return 0; }\n"}
+    with harness.laid_out(layout, prefix="cullsrc-program-") as tmp:
+        app = os.path.join(tmp, "app")
+        proc = harness.run_tool(exe, GCC + ["--out-dir=cut", "copy.c", "../lib/copy.c",
+                                            os.path.join(tmp, "lib", "more.c")], app)
+        problems = harness.status_problems(proc, 0)
+        if proc.stdout != unused("../lib/copy.c", 2, "spare").encode() + unused(
+                os.path.join(tmp, "lib", "more.c"), 1, "more").encode():
+            problems.append(f"standard output: {proc.stdout!r}")
+        copies = sorted(os.path.relpath(os.path.join(root, f), os.path.join(app, "cut"))
+                        for root, _, files in os.walk(os.path.join(app, "cut")) for f in files)
+        if copies != ["app/copy.c", "lib/copy.c", "lib/more.c"]:
+            problems.append(f"copies at {copies}")
+        elif open(os.path.join(app, "cut", "app", "copy.c"), "rb").read() != layout["app/copy.c"]:
+            problems.append("app/copy.c is not its input")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -330,6 +355,7 @@ def main():
                for row in ROWS if not any(a == "--report=html" or a.startswith("--why")
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
+    checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
     return harness.report(checks)
 

@@ -12,4 +12,12 @@ ROWS = [
          "lib.c": b'int twice(int x) { return 2 * x; }\rint spare(int x)\r{\r  return x;\r}\r',
          "more.c": b'int thrice(int x)\r\n{\n  return 3 * x;\r}\n\n'},
         ["lib.c:2:1: warning: unused function 'spare' [unused-function]"]),
+    # A directory operand's files go under its name, as given: lib/copy.c beside copy.c.
+    Row("same_name_in_two_directories",
+        {"copy.c": '#include <stdio.h>\nint copy_lines(int n);\n'
+                   'int main(void) { printf("%d\\n", copy_lines(3)); return 0; }\n',
+         "lib/copy.c": 'int copy_lines(int n) { return n + 1; }\n'
+                       'int copy_bytes(int n) { return n; }\n'},
+        ["lib/copy.c:2:1: warning: unused function 'copy_bytes' [unused-function]"],
+        inputs=["copy.c", "lib"]),
 ]
