@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/unused.h"
+#include "driver/copy_target.h"
 #include "driver/file_failure.h"
 #include "driver/pipeline.h"
 #include "driver/program.h"
@@ -214,11 +215,14 @@ bool lies_under(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
-// Each copy's place under --out-dir: the input's path relative to the deepest directory that
-// holds the current directory and every input. With every input under the current directory
-// that is the path as given, a directory operand's name included; an input outside it moves
-// every copy down by the folders in between. Distinct inputs never share a place.
+// Each copy's place: -o's file for the one input; under --out-dir, the input's path relative
+// to the deepest directory that holds the current directory and every input. With every input
+// under the current directory that is the path as given, a directory operand's name included;
+// an input outside it moves every copy down by the folders in between. Distinct inputs never
+// share a place.
 std::optional<std::string> Program::place_copies() {
+    if (!line_.output_file.empty()) units_.front()->copy_place = line_.output_file;
+    if (line_.out_dir.empty()) return std::nullopt;
     std::error_code error;
     fs::path root = fs::current_path(error);
     if (error) root = "/";
@@ -231,11 +235,25 @@ std::optional<std::string> Program::place_copies() {
     }
     std::unordered_set<std::string> names;
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        unit.copy_name = places[i].lexically_relative(root).string();
-        if (!names.insert(unit.copy_name).second) {
-            return "two inputs would have the same copy: '" + unit.copy_name + "'";
+        std::string name = places[i].lexically_relative(root).string();
+        if (!names.insert(name).second) {
+            return "two inputs would have the same copy: '" + name + "'";
         }
+        units_[i]->copy_place = (fs::path(line_.out_dir) / name).string();
+    }
+    return std::nullopt;
+}
+
+// Before anything is reported or written: no copy goes over its input, nor over a file that
+// it may not replace.
+std::optional<Failure> Program::check_copy_places() const {
+    for (const auto& unit : units_) {
+        const std::string& target = unit->copy_place;
+        if (target.empty()) continue;
+        if (identity(target) == unit->identity) {
+            return plain_failure("input and output are the same file: '" + target + "'");
+        }
+        if (auto refusal = replace_refusal(unit->path, target, line_.force)) return refusal;
     }
     return std::nullopt;
 }
@@ -494,18 +512,10 @@ bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
         unused += unit->unused;
         hand_copy(*unit);
     }
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit* unit = units_[i].get();
-        std::string target;
-        if (!line_.output_file.empty() && i == 0) target = line_.output_file;
-        if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit->copy_name).string();
-        if (target.empty()) continue;
-        if (identity(target) == identity(unit->path)) {
-            unit->report->failed(
-                plain_failure("input and output are the same file: '" + target + "'"), nullptr);
-            return false;
-        }
-        if (auto problem = copies.write(unit->path, unit->parser->line_buffer(), target)) {
+    for (auto& unit : units_) {
+        if (unit->copy_place.empty()) continue;
+        if (auto problem =
+                copies.write(unit->path, unit->parser->line_buffer(), unit->copy_place)) {
             unit->report->failed(*problem, nullptr);
             return false;
         }
@@ -555,12 +565,15 @@ int Program::run() {
             failed = true;
             return;
         }
-        if (!line_.out_dir.empty()) {
-            if (auto problem = place_copies()) {
-                units_.front()->report->failed(plain_failure(*problem), nullptr);
-                failed = true;
-                return;
-            }
+        if (auto problem = place_copies()) {
+            units_.front()->report->failed(plain_failure(*problem), nullptr);
+            failed = true;
+            return;
+        }
+        if (auto problem = check_copy_places()) {
+            units_.front()->report->failed(*problem, nullptr);
+            failed = true;
+            return;
         }
         analysed = true;
         failed = !(low_memory_ ? analyse_summaries(copies, unused) : analyse_whole(copies, unused));
