@@ -52,7 +52,7 @@ std::optional<Failure> replace_refusal(const std::string& input, const std::stri
     if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return std::nullopt;
     // Renaming over the file needs only the folder's permission: the file's own is asked here.
     if (::access(target.c_str(), W_OK) != 0) {
-        return file_failure("cannot write output file", target, errno);
+        return file_failure("cannot open output file", target, errno);
     }
     if (force || is_earlier_copy(input, target)) return std::nullopt;
     return plain_failure("will not replace '" + target + "': it is not a copy of '" + input +

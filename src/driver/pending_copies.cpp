@@ -43,6 +43,21 @@ std::optional<Failure> write_in_place(LineBuffer& lines, const std::string& targ
     return write_copy(lines, std::move(file), target);
 }
 
+// The copy takes the mode and group of the file it replaces, or else the input's mode.
+void keep_mode(int descriptor, const std::string& input, const std::string& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        // The group is kept where the user may give it (one of their own groups): the mode
+        // is what the promise is about.
+        bool group_kept = ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
+        static_cast<void>(group_kept);
+        ::fchmod(descriptor, existing.st_mode & 0777);
+        return;
+    }
+    struct stat original {};
+    ::fchmod(descriptor, ::stat(input.c_str(), &original) == 0 ? original.st_mode & 0777 : 0644);
+}
+
 }  // namespace
 
 PendingCopies::~PendingCopies() {
@@ -69,10 +84,7 @@ std::optional<Failure> PendingCopies::write(const std::string& input, LineBuffer
         std::lock_guard<std::mutex> hold(pending_lock_);
         pending_.push_back(Pending{name, target});
     }
-    struct stat original {};
-    mode_t mode = 0644;
-    if (::stat(input.c_str(), &original) == 0) mode = original.st_mode & 0777;
-    ::fchmod(descriptor, mode);
+    keep_mode(descriptor, input, target);
     File file(::fdopen(descriptor, "w"));
     if (!file) {
         int reason = errno;

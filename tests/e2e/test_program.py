@@ -343,6 +343,37 @@ def inputs_outside(exe):
     return problems
 
 
+def replaced_modes(exe):
+    """A copy keeps the mode of the file it replaces (0640 stays 0640), and never replaces a
+    file that the user cannot write (0444), run as a user whom permissions stop."""
+    problems = []
+    source = CHAIN["c.c"]
+    for mode, want_status in ((0o640, 0), (0o444, 1)):
+        with harness.laid_out({"c.c": source, "copy.c": source}, prefix="cullsrc-program-") as tmp:
+            os.chmod(os.path.join(tmp, "copy.c"), mode)
+            args = GCC + ["c.c", "-o", "copy.c"]
+            if want_status == 0:
+                proc = harness.run_tool(exe, args, tmp)
+            else:
+                proc, why_not = harness.run_unprivileged(exe, args, tmp)
+                if why_not:
+                    return [why_not]
+            label = f"over a {mode:04o} file"
+            problems += [f"{label}: {p}" for p in harness.status_problems(proc, want_status)]
+            with open(os.path.join(tmp, "copy.c"), "rb") as f:
+                replaced = f.read() != source
+            kept = os.stat(os.path.join(tmp, "copy.c")).st_mode & 0o777
+            if kept != mode:
+                problems.append(f"{label}: the file's mode became {kept:04o}")
+            if replaced != (want_status == 0):
+                problems.append(f"{label}: the file was {'' if replaced else 'not '}replaced")
+            want_stderr = (b"" if want_status == 0 else
+                           b"cullsrc: cannot open output file 'copy.c': Permission denied\n")
+            if proc.stderr != want_stderr:
+                problems.append(f"{label}: standard error {proc.stderr!r}")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -378,6 +409,8 @@ def main():
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
     checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
+    checks.append(("a copy keeps the mode of what it replaces, and never replaces what the user "
+                   "cannot write", lambda: replaced_modes(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
     return harness.report(checks)
 
