@@ -245,8 +245,16 @@ std::optional<std::string> Program::place_copies() {
 }
 
 // Before anything is reported or written: no copy goes over its input, nor over a file that
-// it may not replace.
+// it may not replace; -o's folder must exist, as the output operand's must (--out-dir makes
+// its folders).
 std::optional<Failure> Program::check_copy_places() const {
+    if (!line_.output_file.empty()) {
+        fs::path folder = fs::path(line_.output_file).parent_path();
+        struct stat info {};
+        if (!folder.empty() && ::stat(folder.c_str(), &info) != 0) {
+            return file_failure("cannot open output file", line_.output_file, errno);
+        }
+    }
     for (const auto& unit : units_) {
         const std::string& target = unit->copy_place;
         if (target.empty()) continue;
