@@ -17,6 +17,7 @@
 #include "driver/file_failure.h"
 #include "driver/pipeline.h"
 #include "driver/program.h"
+#include "driver/signal_cleanup.h"
 #include "driver/write_lines.h"
 #include "support/stack_room.h"
 
@@ -548,6 +549,9 @@ int Program::run() {
     bool analysed = false;
     std::int64_t unused = 0;
     PendingCopies copies;
+    // Before any other thread: they all leave the signals to its watcher.
+    std::optional<SignalCleanup> cleanup;
+    if (!line_.output_file.empty() || !line_.out_dir.empty()) cleanup.emplace(copies);
     with_stack_room([&] {
         // In waves: the operands, then the headers that they include, and so on.
         for (std::size_t first = 0; first < units_.size();) {

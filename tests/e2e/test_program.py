@@ -377,6 +377,72 @@ def replaced_modes(exe):
     return problems
 
 
+def caught_writing(exe, cwd, names, out):
+    """A run over `names` into --out-dir=`out`, caught once its first temporary file is there
+    (None when it ended before)."""
+    # As from a terminal, whatever the test runner ignores (a background job ignores SIGINT).
+    def default_signals():
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_DFL)
+    proc = subprocess.Popen([exe, *GCC, f"--out-dir={out}", *names], cwd=cwd,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            preexec_fn=default_signals)
+    folder = os.path.join(cwd, out)
+    while proc.poll() is None:
+        if os.path.isdir(folder) and any(n.startswith(".cullsrc-") for n in os.listdir(folder)):
+            return proc
+        time.sleep(0.001)
+    return None
+
+
+def temporaries(folder):
+    return sorted(n for _, _, files in os.walk(folder) for n in files if n.startswith(".cullsrc-"))
+
+
+def signalled(exe):
+    """SIGINT, SIGTERM or SIGHUP sent to a run while it writes its copies: the run ends by that
+    signal and leaves no temporary file. A run killed outright (SIGKILL) leaves its own; the
+    next run into that folder removes them, and leaves a live process's and other names."""
+    problems = []
+    body = b"".join(b"int f%d(void) { return %d; }\n" % (i, i) for i in range(20000))
+    with tempfile.TemporaryDirectory(prefix="cullsrc-program-") as tmp:
+        names = [f"f{i}.c" for i in range(12)]
+        for i, name in enumerate(names):
+            with open(os.path.join(tmp, name), "wb") as f:
+                f.write(body + (b"int main(void) { return f1(); }\n" if i == 0 else b""))
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            proc = caught_writing(exe, tmp, names, f"cut-{sig.name}")
+            if proc is None:
+                problems.append(f"{sig.name}: the run ended before it could be interrupted")
+                continue
+            proc.send_signal(sig)
+            if proc.wait(timeout=120) != -sig:
+                problems.append(f"{sig.name}: the run ended with {proc.returncode}")
+            left = temporaries(os.path.join(tmp, f"cut-{sig.name}"))
+            if left:
+                problems.append(f"{sig.name}: {len(left)} temporary files left: {left[:3]}")
+        proc = caught_writing(exe, tmp, names, "cut")
+        if proc is None:
+            return problems + ["SIGKILL: the run ended before it could be killed"]
+        proc.kill()
+        proc.wait()
+        stale = temporaries(os.path.join(tmp, "cut"))
+        if not stale:
+            return problems + ["SIGKILL left no temporary file: nothing to show"]
+        kept = [".cullsrc-notours", f".cullsrc-{os.getpid()}-abc123"]
+        for name in kept:
+            with open(os.path.join(tmp, "cut", name), "wb") as f:
+                f.write(b"not a stale copy\n")
+        again = subprocess.run([exe, *GCC, "--out-dir=cut", *names], cwd=tmp,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+        if again.returncode != 0:
+            problems.append(f"the run after SIGKILL: status {again.returncode} {again.stderr!r}")
+        left = temporaries(os.path.join(tmp, "cut"))
+        if left != sorted(kept):
+            problems.append(f"after the next run, temporary files {left} (killed run's: {stale})")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -415,6 +481,8 @@ def main():
     checks.append(("a copy keeps the mode of what it replaces, and never replaces what the user "
                    "cannot write", lambda: replaced_modes(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
+    checks.append(("SIGINT, SIGTERM, SIGHUP leave no temporary file; a later run removes a "
+                   "killed run's", lambda: signalled(exe)))
     return harness.report(checks)
 
 
