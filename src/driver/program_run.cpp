@@ -135,11 +135,21 @@ std::optional<std::string> Program::add_operand(const std::string& operand) {
         input_directories_.push_back(parent.empty() ? "." : parent.string());
         return std::nullopt;
     }
+    // The copies' folder and -o's file are outputs, never inputs: a walk over a directory
+    // that holds them leaves them out, so that the same command can run again.
+    std::string copies_folder = line_.out_dir.empty() ? "" : identity(line_.out_dir);
+    fs::path copy_file(line_.output_file);
     std::vector<std::string> found;
     fs::recursive_directory_iterator walk(operand, error), end;
     for (; !error && walk != end; walk.increment(error)) {
-        if (walk->is_regular_file(error) && is_source_name(walk->path())) {
-            found.push_back(walk->path().string());
+        const fs::path& path = walk->path();
+        if (!copies_folder.empty() && walk->is_directory(error) &&
+            identity(path.string()) == copies_folder) {
+            walk.disable_recursion_pending();
+        } else if (walk->is_regular_file(error) && is_source_name(path) &&
+                   !(path.filename() == copy_file.filename() &&
+                     identity(path.string()) == identity(line_.output_file))) {
+            found.push_back(path.string());
         }
     }
     if (error) return "cannot read directory '" + operand + "': " + error.message();
