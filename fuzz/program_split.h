@@ -157,7 +157,7 @@ inline void check_program(std::string_view source, bool extended) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::string name = "f" + std::to_string(i) + ".c";
         std::string copy = read_file(files.place("out/" + name));
-        if (!keeps_every_line(pieces[i], copy)) __builtin_trap();
+        if (!cut_in_place(pieces[i], copy)) __builtin_trap();
         if (read_file(files.place("low/" + name)) != copy) __builtin_trap();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What must hold for every input that the tool completes: the output keeps every line, with
-// its length and its line end, and changes no byte except to FILL_BYTE.
+// its length and its line end, and changes no byte except to FILL_BYTE. The copies of -o and
+// --out-dir are the input itself, with cut bytes of lines (never line ends) changed to fill.
 
 #include <cstddef>
 #include <string_view>
@@ -51,6 +52,17 @@ inline bool keeps_every_line(std::string_view source, std::string_view output) {
         at += end.size();
     }
     return at == output.size();
+}
+
+// A copy of -o or --out-dir: as long as the source, and equal to it but where a byte other
+// than a line end became `fill`.
+inline bool cut_in_place(std::string_view source, std::string_view copy, char fill = FILL_BYTE) {
+    if (copy.size() != source.size()) return false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        bool line_end = source[i] == '\n' || source[i] == '\r';
+        if (copy[i] != source[i] && (copy[i] != fill || line_end)) return false;
+    }
+    return true;
 }
 
 }  // namespace cullsrc

@@ -90,6 +90,11 @@ constexpr OptionRow option_table[] = {
          line.out_dir = value;
          return !value.empty();
      }},
+    {"--force", "", "let a copy replace a file that is not an earlier copy of its input",
+     [](CommandLine& line, std::string_view) {
+         line.force = true;
+         return true;
+     }},
     {"--compile-commands", "FILE", "also read every source that a compile_commands.json names",
      [](CommandLine& line, std::string_view value) {
          line.compile_commands = value;
@@ -205,9 +210,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         line.error = "cullsrc: --why cannot be combined with --report";
     }
     if (line.error.empty() && !line.inputs_only &&
-        (!line.output_file.empty() || !line.out_dir.empty() || !line.compile_commands.empty())) {
-        line.error = "cullsrc: -o, --out-dir and --compile-commands need --report=gcc, sarif, "
-                     "html or --why";
+        (!line.output_file.empty() || !line.out_dir.empty() || line.force ||
+         !line.compile_commands.empty())) {
+        line.error = "cullsrc: -o, --out-dir, --force and --compile-commands need --report=gcc, "
+                     "sarif, html or --why";
     }
     if (line.error.empty() && !line.output_file.empty() && !line.out_dir.empty()) {
         line.error = "cullsrc: -o and --out-dir cannot go together";

@@ -23,6 +23,7 @@ struct CommandLine {
     bool inputs_only = false;
     std::string output_file;       // -o FILE: the copy of the one input
     std::string out_dir;           // --out-dir=DIR: the copies of every input
+    bool force = false;            // --force: a copy may replace a file that is not one
     std::string compile_commands;  // --compile-commands=FILE: more inputs
     unsigned jobs = 0;             // -j N: files read at once; 0 for one per core
     // --low-memory: each file's tree and text are dropped once summarised, and the file is

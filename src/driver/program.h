@@ -42,8 +42,7 @@ constexpr std::uintmax_t large_program = std::uintmax_t{32} << 20;
 struct Unit {
     std::string path;          // as given, or as found under a directory or by #include
     std::string identity;
-    std::string base;          // the directory operand it was found under, if any
-    std::string copy_name;     // its copy's place under --out-dir
+    std::string copy_place;    // where its copy goes: -o's file, or a place under --out-dir
     std::unique_ptr<ReportSink> report;
     std::unique_ptr<Source> source;
     std::unique_ptr<Parser> parser;
@@ -141,9 +140,10 @@ private:
     std::optional<std::string> gather();
     std::optional<std::string> add_operand(const std::string& operand);
     std::optional<std::string> add_compile_commands();
-    std::size_t add_unit(const std::string& path, const std::string& base);
+    std::size_t add_unit(const std::string& path);
     void find_includes(std::size_t index);
     std::optional<std::string> place_copies();
+    std::optional<Failure> check_copy_places() const;
     void parse(std::size_t index);
     std::optional<std::string_view> text_of(const Unit& unit) const;
     void hand_copy(Unit& unit) const;

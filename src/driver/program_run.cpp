@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/unused.h"
+#include "driver/copy_target.h"
 #include "driver/file_failure.h"
 #include "driver/pipeline.h"
 #include "driver/program.h"
+#include "driver/signal_cleanup.h"
 #include "driver/write_lines.h"
 #include "support/stack_room.h"
 
@@ -113,14 +115,13 @@ void Program::refuse(const std::string& message) {
     if (format_->name == "sarif" && !why_) sarif_.write();
 }
 
-std::size_t Program::add_unit(const std::string& path, const std::string& base) {
+std::size_t Program::add_unit(const std::string& path) {
     std::string key = identity(path);
     auto found = by_identity_.find(key);
     if (found != by_identity_.end()) return found->second;
     auto unit = std::make_unique<Unit>();
     unit->path = path;
     unit->identity = key;
-    unit->base = base;
     units_.push_back(std::move(unit));
     by_identity_.emplace(key, units_.size() - 1);
     return units_.size() - 1;
@@ -129,21 +130,31 @@ std::size_t Program::add_unit(const std::string& path, const std::string& base) 
 std::optional<std::string> Program::add_operand(const std::string& operand) {
     std::error_code error;
     if (!fs::is_directory(operand, error)) {
-        add_unit(operand, {});
+        add_unit(operand);
         fs::path parent = fs::path(operand).parent_path();
         input_directories_.push_back(parent.empty() ? "." : parent.string());
         return std::nullopt;
     }
+    // The copies' folder and -o's file are outputs, never inputs: a walk over a directory
+    // that holds them leaves them out, so that the same command can run again.
+    std::string copies_folder = line_.out_dir.empty() ? "" : identity(line_.out_dir);
+    fs::path copy_file(line_.output_file);
     std::vector<std::string> found;
     fs::recursive_directory_iterator walk(operand, error), end;
     for (; !error && walk != end; walk.increment(error)) {
-        if (walk->is_regular_file(error) && is_source_name(walk->path())) {
-            found.push_back(walk->path().string());
+        const fs::path& path = walk->path();
+        if (!copies_folder.empty() && walk->is_directory(error) &&
+            identity(path.string()) == copies_folder) {
+            walk.disable_recursion_pending();
+        } else if (walk->is_regular_file(error) && is_source_name(path) &&
+                   !(path.filename() == copy_file.filename() &&
+                     identity(path.string()) == identity(line_.output_file))) {
+            found.push_back(path.string());
         }
     }
     if (error) return "cannot read directory '" + operand + "': " + error.message();
     std::sort(found.begin(), found.end());
-    for (const std::string& path : found) add_unit(path, operand);
+    for (const std::string& path : found) add_unit(path);
     input_directories_.push_back(operand);
     return std::nullopt;
 }
@@ -166,7 +177,7 @@ std::optional<std::string> Program::add_compile_commands() {
             file = fs::path(entry["directory"].get<std::string>()) / file;
         }
         std::string name = file.lexically_normal().string();
-        add_unit(name, {});
+        add_unit(name);
         input_directories_.push_back(file.parent_path().string());
     }
     return std::nullopt;
@@ -197,7 +208,7 @@ void Program::find_includes(std::size_t index) {
         for (const fs::path& candidate : candidates) {
             std::error_code error;
             if (fs::is_regular_file(candidate, error)) {
-                std::size_t header = add_unit(candidate.lexically_normal().string(), {});
+                std::size_t header = add_unit(candidate.lexically_normal().string());
                 units_[index]->includes.push_back(header);
                 break;
             }
@@ -205,40 +216,63 @@ void Program::find_includes(std::size_t index) {
     }
 }
 
-// Each copy's place under --out-dir: the path as given (relative to its directory operand);
-// a path that would leave the directory goes relative to the deepest directory holding all
-// such inputs.
+namespace {
+
+// Whether `path` (absolute and normal) lies under the directory `root`.
+bool lies_under(const fs::path& path, const fs::path& root) {
+    fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+// Each copy's place: -o's file for the one input; under --out-dir, the input's path relative
+// to the deepest directory that holds the current directory and every input. With every input
+// under the current directory that is the path as given, a directory operand's name included;
+// an input outside it moves every copy down by the folders in between. Distinct inputs never
+// share a place.
 std::optional<std::string> Program::place_copies() {
-    std::vector<std::size_t> outside;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        fs::path name = unit.base.empty()
-                            ? fs::path(unit.path).lexically_normal()
-                            : fs::path(unit.path).lexically_relative(unit.base).lexically_normal();
-        if (name.is_absolute() || name.empty() || *name.begin() == "..") {
-            outside.push_back(i);
-        } else {
-            unit.copy_name = name.string();
-        }
-    }
-    if (!outside.empty()) {
-        fs::path common = fs::absolute(units_[outside.front()]->path).lexically_normal().parent_path();
-        for (std::size_t i : outside) {
-            fs::path parent = fs::absolute(units_[i]->path).lexically_normal().parent_path();
-            while (!common.empty() && parent.lexically_relative(common).string().rfind("..", 0) == 0) {
-                common = common.parent_path();
-            }
-        }
-        for (std::size_t i : outside) {
-            units_[i]->copy_name =
-                fs::absolute(units_[i]->path).lexically_normal().lexically_relative(common).string();
+    if (!line_.output_file.empty()) units_.front()->copy_place = line_.output_file;
+    if (line_.out_dir.empty()) return std::nullopt;
+    std::error_code error;
+    fs::path root = fs::current_path(error);
+    if (error) root = "/";
+    std::vector<fs::path> places;
+    for (const auto& unit : units_) {
+        places.push_back((root / unit->path).lexically_normal());
+        while (root.has_relative_path() && !lies_under(places.back(), root)) {
+            root = root.parent_path();
         }
     }
     std::unordered_set<std::string> names;
-    for (const auto& unit : units_) {
-        if (!names.insert(unit->copy_name).second) {
-            return "two inputs would have the same copy: '" + unit->copy_name + "'";
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        std::string name = places[i].lexically_relative(root).string();
+        if (!names.insert(name).second) {
+            return "two inputs would have the same copy: '" + name + "'";
         }
+        units_[i]->copy_place = (fs::path(line_.out_dir) / name).string();
+    }
+    return std::nullopt;
+}
+
+// Before anything is reported or written: no copy goes over its input, nor over a file that
+// it may not replace; -o's folder must exist, as the output operand's must (--out-dir makes
+// its folders).
+std::optional<Failure> Program::check_copy_places() const {
+    if (!line_.output_file.empty()) {
+        fs::path folder = fs::path(line_.output_file).parent_path();
+        struct stat info {};
+        if (!folder.empty() && ::stat(folder.c_str(), &info) != 0) {
+            return file_failure("cannot open output file", line_.output_file, errno);
+        }
+    }
+    for (const auto& unit : units_) {
+        const std::string& target = unit->copy_place;
+        if (target.empty()) continue;
+        if (identity(target) == unit->identity) {
+            return plain_failure("input and output are the same file: '" + target + "'");
+        }
+        if (auto refusal = replace_refusal(unit->path, target, line_.force)) return refusal;
     }
     return std::nullopt;
 }
@@ -497,18 +531,10 @@ bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
         unused += unit->unused;
         hand_copy(*unit);
     }
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit* unit = units_[i].get();
-        std::string target;
-        if (!line_.output_file.empty() && i == 0) target = line_.output_file;
-        if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit->copy_name).string();
-        if (target.empty()) continue;
-        if (identity(target) == identity(unit->path)) {
-            unit->report->failed(
-                plain_failure("input and output are the same file: '" + target + "'"), nullptr);
-            return false;
-        }
-        if (auto problem = copies.write(unit->path, unit->parser->line_buffer(), target)) {
+    for (auto& unit : units_) {
+        if (unit->copy_place.empty()) continue;
+        if (auto problem =
+                copies.write(unit->path, unit->parser->line_buffer(), unit->copy_place)) {
             unit->report->failed(*problem, nullptr);
             return false;
         }
@@ -533,6 +559,9 @@ int Program::run() {
     bool analysed = false;
     std::int64_t unused = 0;
     PendingCopies copies;
+    // Before any other thread: they all leave the signals to its watcher.
+    std::optional<SignalCleanup> cleanup;
+    if (!line_.output_file.empty() || !line_.out_dir.empty()) cleanup.emplace(copies);
     with_stack_room([&] {
         // In waves: the operands, then the headers that they include, and so on.
         for (std::size_t first = 0; first < units_.size();) {
@@ -558,12 +587,15 @@ int Program::run() {
             failed = true;
             return;
         }
-        if (!line_.out_dir.empty()) {
-            if (auto problem = place_copies()) {
-                units_.front()->report->failed(plain_failure(*problem), nullptr);
-                failed = true;
-                return;
-            }
+        if (auto problem = place_copies()) {
+            units_.front()->report->failed(plain_failure(*problem), nullptr);
+            failed = true;
+            return;
+        }
+        if (auto problem = check_copy_places()) {
+            units_.front()->report->failed(*problem, nullptr);
+            failed = true;
+            return;
         }
         analysed = true;
         failed = !(low_memory_ ? analyse_summaries(copies, unused) : analyse_whole(copies, unused));

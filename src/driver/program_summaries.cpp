@@ -148,14 +148,9 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
             unit.report->analysed(global, lines);
             unit.unused = report_unused(global, lines, *unit.report, line_.options.fill,
                                         cut_rules(parser));
-            std::string target;
-            if (!line_.output_file.empty() && index == 0) target = line_.output_file;
-            if (!line_.out_dir.empty()) target = (fs::path(line_.out_dir) / unit.copy_name).string();
-            if (!target.empty() && identity(target) == identity(unit.path)) {
+            if (!unit.copy_place.empty()) {
                 unit.copy_failure =
-                    plain_failure("input and output are the same file: '" + target + "'");
-            } else if (!target.empty()) {
-                unit.copy_failure = copies.write(unit.path, unit.parser->line_buffer(), target);
+                    copies.write(unit.path, unit.parser->line_buffer(), unit.copy_place);
             }
         } catch (const std::bad_alloc&) {
             unit.copy_failure = plain_failure("out of memory");

@@ -30,9 +30,10 @@ void Lexer::complete_line() {
     String line = reader_.take_line(ended_by_byte);
     // CR LF ends one line, as a text-mode stream gives it: the pair is one '\n' standing where
     // the CR stands, and the copy writes the pair back.
-    bool crlf = current_char_ == '\r' && reader_.fold_line_feed();
-    if (crlf) current_char_ = '\n';
-    line_buffer_.add_line(std::move(line), crlf);
+    LineEnd end = LineEnd::lf;
+    if (current_char_ == '\r') end = reader_.fold_line_feed() ? LineEnd::crlf : LineEnd::cr;
+    if (end == LineEnd::crlf) current_char_ = '\n';
+    line_buffer_.add_line(std::move(line), end);
 }
 
 void Lexer::prime() {

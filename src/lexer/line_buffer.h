@@ -13,18 +13,26 @@
 
 namespace cullsrc {
 
+// What ended a line in the input: a line feed, a lone carriage return, or the pair CR LF.
+enum class LineEnd { lf, cr, crlf };
+
 class LineBuffer {
 public:
-    void add_line(String&& line, bool ended_by_crlf = false) {
-        if (ended_by_crlf) {
-            crlf_ends_.resize(static_cast<std::size_t>(lines_.size()) + 1);
-            crlf_ends_.back() = true;
+    void add_line(String&& line, LineEnd end = LineEnd::lf) {
+        if (end != LineEnd::lf) {
+            std::vector<bool>& ends = end == LineEnd::crlf ? crlf_ends_ : cr_ends_;
+            ends.resize(static_cast<std::size_t>(lines_.size()) + 1);
+            ends.back() = true;
         }
         lines_.push(std::move(line));
     }
     StringList& lines() { return lines_; }
     bool ended_by_crlf(std::size_t index) const {
         return index < crlf_ends_.size() && crlf_ends_[index];
+    }
+    LineEnd line_end(std::size_t index) const {
+        if (ended_by_crlf(index)) return LineEnd::crlf;
+        return index < cr_ends_.size() && cr_ends_[index] ? LineEnd::cr : LineEnd::lf;
     }
     // The lines that directives occupy, first and last of each, in input order. Recorded in
     // the extended language only, where a cut never overwrites them.
@@ -39,9 +47,10 @@ public:
 
 private:
     StringList lines_;
-    // One bit per line up to the last one that CR LF ended; lines past it were not. A file
-    // without CR LF keeps it empty.
+    // One bit per line up to the last one that CR LF (a lone CR) ended; lines past it were
+    // not. A file without such line ends keeps them empty.
     std::vector<bool> crlf_ends_;
+    std::vector<bool> cr_ends_;
     std::vector<LineSpan> directive_lines_;
 };
 

@@ -8,6 +8,8 @@ source tree, __pycache__ included.
 """
 import contextlib
 import os
+import pwd
+import shutil
 import subprocess
 import tempfile
 
@@ -34,6 +36,32 @@ def run_tool(exe, args, cwd):
     """One run of the tool from `cwd`; arguments may be str or bytes."""
     return subprocess.run([exe] + [os.fsencode(a) for a in args], cwd=cwd,
                           stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+
+
+def run_unprivileged(exe, args, cwd):
+    """One run of the tool as a user whom file permissions stop: directly when the tests do not
+    run as root; as root, under the uid and gid of `nobody` through setpriv, with the
+    executable copied where that user can run it and `cwd` opened to it. Returns (proc, None),
+    or (None, why it could not run): a failure, never a skip."""
+    if os.geteuid() != 0:
+        return run_tool(exe, args, cwd), None
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        return None, "running as root without setpriv (util-linux): cannot run as another user"
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        return None, "running as root and no user 'nobody' to run as"
+    with tempfile.TemporaryDirectory(prefix="cullsrc-exe-") as bin_dir:
+        os.chmod(bin_dir, 0o755)
+        copy = os.path.join(bin_dir, "cullsrc")
+        shutil.copy2(exe, copy)
+        os.chmod(copy, 0o755)
+        os.chmod(cwd, 0o777)
+        proc = subprocess.run([setpriv, f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+                               "--clear-groups", copy] + [os.fsencode(a) for a in args],
+                              cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    return proc, None
 
 
 def status_problems(proc, want_status):

@@ -6,8 +6,9 @@ Usage: run_case.py <cullsrc executable> <case directory>
 The case directory holds input.cpp, expected_stdout, expected_output and
 expected_status, and optionally `args`: options, one per line, put before the
 operands. The tool runs as `<exe> [options] input.cpp <tmpdir>/out.cpp` from the
-case directory; standard output, the output file bytes and the exit status
-must all match, standard error must stay empty and the input must not change.
+case directory (with -o under the other formats, whose copy lacks the line end
+that the text report adds at the end); standard output, the output file bytes and the exit
+status must all match, standard error must stay empty and the input must not change.
 
 A case of several runs on one input holds input.cpp, expected_output and
 rows.json instead: a list of runs, each {"name", "about", "args" (the options),
@@ -63,6 +64,8 @@ def run_once(exe, case_dir, options, expected_stdout, expected_status, expected_
         except subprocess.TimeoutExpired:
             return ["no result within 60 s"]
         output = read(out_path) if os.path.exists(out_path) else None
+    if machine:
+        expected_output = copy_of_o(expected_output)
 
     failures = []
     if proc.returncode != expected_status:
@@ -78,6 +81,15 @@ def run_once(exe, case_dir, options, expected_stdout, expected_status, expected_
     if read(os.path.join(case_dir, "input.cpp")) != input_before:
         failures.append("input.cpp was modified")
     return failures
+
+
+def copy_of_o(text_copy):
+    """The copy that -o writes: the text report's copy without the line end that the text
+    report adds after the last line (the input's own last line is written as it was read)."""
+    for end in (b"\r\n", b"\n"):
+        if text_copy.endswith(end):
+            return text_copy[:-len(end)]
+    return text_copy
 
 
 def runs(case_dir):

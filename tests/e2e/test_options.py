@@ -77,10 +77,15 @@ NAMES_GCC = (b"n.c:1:14: note: 'printf' is not declared in this file (2 uses)\n"
 
 
 def order_copy(fill):
+    """The text report's copy: one line more than the input has line ends."""
+    return order_cut(fill) + b"\n"
+
+
+def order_cut(fill):
+    """The copy of -o: the input byte for byte but for the cut bytes."""
     return (fill * 21 + b"\n"
             b"int main() { int " + fill + b"; helper(); return 0; }\n"
-            b"int " + fill + b";\n"
-            b"\n")
+            b"int " + fill + b";\n")
 
 
 # Nothing unused.
@@ -381,7 +386,7 @@ CASES = [
     ("text by name", {"order.cpp": ORDER}, ["--report=text", "order.cpp", "out.cpp"],
      fixed(ORDER_TEXT), 0, {"out.cpp": order_copy(FE)}),
     ("gcc", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp", "-o", "out.cpp"], fixed(ORDER_GCC), 0,
-     {"out.cpp": order_copy(FE)}),
+     {"out.cpp": order_cut(FE)}),
     ("gcc without a copy", {"order.cpp": ORDER}, ["--report=gcc", "order.cpp"],
      fixed(ORDER_GCC), 0, {}),
     ("gcc, option last", {"order.cpp": ORDER}, ["order.cpp", "--report=gcc"], fixed(ORDER_GCC),
@@ -396,7 +401,7 @@ CASES = [
     ("sarif: each name once, at its first use", {"n.c": NAMES}, ["--report=sarif", "n.c"],
      NAMES_SARIF, 0, {}),
     ("sarif", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp", "-o", "out.cpp"], ORDER_SARIF, 0,
-     {"out.cpp": order_copy(FE)}),
+     {"out.cpp": order_cut(FE)}),
     ("sarif without a copy", {"order.cpp": ORDER}, ["--report=sarif", "order.cpp"], ORDER_SARIF,
      0, {}),
     ("sarif, nothing unused", {"clean.cpp": CLEAN}, ["--report=sarif", "clean.cpp"],
@@ -467,7 +472,7 @@ CASES = [
      {"out.cpp": MULTILINE_SPACE_COPY}),
     ("fill space with gcc", {"order.cpp": ORDER},
      ["--report=gcc", "--fill=space", "order.cpp", "-o", "out.cpp"], fixed(ORDER_GCC), 0,
-     {"out.cpp": order_copy(b" ")}),
+     {"out.cpp": order_cut(b" ")}),
     ("the last fill wins", {"order.cpp": ORDER}, ["--fill=space", "--fill=fe", "order.cpp", "o.cpp"],
      fixed(ORDER_TEXT), 0, {"o.cpp": order_copy(FE)}),
 
@@ -495,7 +500,7 @@ CASES = [
     ("html without a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp"],
      html_page(b"unused function &#39;g&#39;"), 0, {}),
     ("html with a copy", {"order.cpp": ORDER}, ["--report=html", "order.cpp", "-o", "out.cpp"],
-     html_page(b"unused variable &#39;z&#39;"), 0, {"out.cpp": order_copy(FE)}),
+     html_page(b"unused variable &#39;z&#39;"), 0, {"out.cpp": order_cut(FE)}),
     ("html, broken", {"bad.cpp": BAD}, ["--report=html", "bad.cpp", "-o", "out.cpp"],
      html_page(b"<mark class=err id=error"), 1, {"out.cpp": ABSENT}),
     ("html, missing input", {}, ["--report=html", "missing.cpp"],
@@ -508,7 +513,7 @@ CASES = [
     ("why without a copy", {"order.cpp": ORDER}, ["--why=g", "order.cpp"],
      fixed(b"g: unused (never named)\n"), 0, {}),
     ("why with a copy", {"order.cpp": ORDER}, ["--why=main", "order.cpp", "-o", "out.cpp"],
-     fixed(b"main\n"), 0, {"out.cpp": order_copy(FE)}),
+     fixed(b"main\n"), 0, {"out.cpp": order_cut(FE)}),
     ("why, option last", {"order.cpp": ORDER}, ["order.cpp", "--why=z"],
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),

@@ -193,11 +193,14 @@ ROWS = [
      unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
     ("-o takes one input", CHAIN, GCC + ["a.c", "b.c", "-o", "copy.c"],
      "", 1, {"copy.c": ABSENT}, "cullsrc: -o takes one input; use --out-dir\n"),
+    ("-o into a missing folder is refused, as the output operand is", CHAIN,
+     GCC + ["c.c", "-o", "nodir/copy.c"], "", 1, {"nodir": ABSENT},
+     "cullsrc: cannot open output file 'nodir/copy.c': No such file or directory\n"),
     ("-o never names an input", CHAIN, GCC + ["a.c", "-o", "a.c"],
      "", 1, dict(CHAIN), "cullsrc: input and output are the same file: 'a.c'\n"),
     ("--out-dir mirrors the operands", CHAIN, GCC + ["--out-dir=out/new", "a.c", "b.c", "c.c"],
      unused("c.c", 2, "h"), 0,
-     {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"] + b"\n"}),
+     {"out/new/c.c": ([b"int g(void)"], [b"int h"]), "out/new/a.c": CHAIN["a.c"]}),
     ("--out-dir that holds an input", dict(CHAIN, **{"sub": harness.DIRECTORY,
                                                      "sub/d.c": b"int d;\n"}),
      GCC + ["--out-dir=sub", "a.c", "b.c", "c.c", "sub/d.c"],
@@ -205,6 +208,37 @@ ROWS = [
      "cullsrc: the output directory holds inputs: 'sub'\n"),
     ("--out-dir=. with inputs in it", CHAIN, GCC + ["--out-dir=.", "a.c", "b.c", "c.c"],
      "", 1, dict(CHAIN), "cullsrc: the output directory holds inputs: '.'\n"),
+    # a copy replaces only an earlier copy of its input (or anything with --force)
+    ("--out-dir never replaces a file the tool did not write",
+     dict(CHAIN, **{"out/c.c": b"mine\n"}), GCC + ["--out-dir=out", "a.c", "b.c", "c.c"],
+     "", 1, {"out/c.c": b"mine\n", "out/a.c": ABSENT},
+     "cullsrc: will not replace 'out/c.c': it is not a copy of 'c.c' (--force replaces it)\n"),
+    ("-o never replaces a file the tool did not write",
+     dict(CHAIN, **{"copy.c": b"int g(void) { return 1; }\n"}), GCC + ["c.c", "-o", "copy.c"],
+     "", 1, {"copy.c": b"int g(void) { return 1; }\n"},
+     "cullsrc: will not replace 'copy.c': it is not a copy of 'c.c' (--force replaces it)\n"),
+    ("--force replaces it", dict(CHAIN, **{"out/c.c": b"mine\n"}),
+     GCC + ["--force", "--out-dir=out", "a.c", "b.c", "c.c"], unused("c.c", 2, "h"), 0,
+     {"out/c.c": ([b"int g(void)"], [b"int h", b"mine"]), "out/a.c": CHAIN["a.c"]}),
+    ("an earlier copy of the same input is replaced, whatever its fill",
+     dict(CHAIN, **{"out/c.c": b"int g(void) { return 1; }\n" + b" " * 25 + b"\n",
+                    "out/a.c": CHAIN["a.c"]}),
+     GCC + ["--out-dir=out", "a.c", "b.c", "c.c"], unused("c.c", 2, "h"), 0,
+     {"out/c.c": b"int g(void) { return 1; }\n" + b"\xfe" * 25 + b"\n", "out/a.c": CHAIN["a.c"]}),
+    ("a copy with a line end overwritten is no copy",
+     dict(CHAIN, **{"out/c.c": b"int g(void) { return 1; } " + b" " * 25 + b"\n"}),
+     GCC + ["--out-dir=out", "a.c", "b.c", "c.c"], "", 1,
+     {"out/c.c": b"int g(void) { return 1; } " + b" " * 25 + b"\n"},
+     "cullsrc: will not replace 'out/c.c': it is not a copy of 'c.c' (--force replaces it)\n"),
+    # the outputs under a directory operand are never read, so the same command runs again
+    ("the copies' folder under a directory operand is never read",
+     dict(MAINS, **{"cut/lib.c": MAINS["lib.c"].replace(b"int never(void) { return 0; }",
+                                                        b"\xfe" * 29)}),
+     GCC + ["--out-dir=cut", "."], unused("./lib.c", 3, "never"), 0,
+     {"cut/lib.c": ([b"int run(void)"], [b"never"]), "cut/app.c": MAINS["app.c"]}),
+    ("-o's file under a directory operand is never read",
+     {"src/a.c": KEEP["a.c"], "src/a.cut.c": KEEP["a.c"]}, GCC + ["src", "-o", "src/a.cut.c"],
+     unused("src/a.c", 6, "dropped"), 0, {"src/a.cut.c": ([b"hook"], [b"dropped"])}),
     ("a broken file writes no copy at all",
      {"a.c": b"int main(void) { return 0; }\n", "b.c": b"int f( {\n"},
      GCC + ["--out-dir=out", "a.c", "b.c"], None, 1, {"out": ABSENT}),
@@ -316,6 +350,128 @@ def interrupted(exe):
     return problems
 
 
+def inputs_outside(exe):
+    """Inputs outside the current directory, by a relative or an absolute path: every copy goes
+    at its path from the deepest directory that holds them and the current directory, so that
+    app/copy.c and lib/copy.c keep apart, and the file given by absolute path too."""
+    layout = {"app": harness.DIRECTORY, "lib": harness.DIRECTORY,
+              "app/copy.c": b"int copy_lines(int n);\nint main(void) { return copy_lines(1); }\n",
+              "lib/copy.c": b"int copy_lines(int n) { return n; }\nint spare(void) { return 0; }\n",
+              "lib/more.c": b"int more(void) { return 0; }\n"}
+    with harness.laid_out(layout, prefix="cullsrc-program-") as tmp:
+        app = os.path.join(tmp, "app")
+        proc = harness.run_tool(exe, GCC + ["--out-dir=cut", "copy.c", "../lib/copy.c",
+                                            os.path.join(tmp, "lib", "more.c")], app)
+        problems = harness.status_problems(proc, 0)
+        if proc.stdout != unused("../lib/copy.c", 2, "spare").encode() + unused(
+                os.path.join(tmp, "lib", "more.c"), 1, "more").encode():
+            problems.append(f"standard output: {proc.stdout!r}")
+        copies = sorted(os.path.relpath(os.path.join(root, f), os.path.join(app, "cut"))
+                        for root, _, files in os.walk(os.path.join(app, "cut")) for f in files)
+        if copies != ["app/copy.c", "lib/copy.c", "lib/more.c"]:
+            problems.append(f"copies at {copies}")
+        elif open(os.path.join(app, "cut", "app", "copy.c"), "rb").read() != layout["app/copy.c"]:
+            problems.append("app/copy.c is not its input")
+    return problems
+
+
+def replaced_modes(exe):
+    """A copy keeps the mode of the file it replaces (0640 stays 0640), and never replaces a
+    file that the user cannot write (0444), run as a user whom permissions stop."""
+    problems = []
+    source = CHAIN["c.c"]
+    for mode, want_status in ((0o640, 0), (0o444, 1)):
+        with harness.laid_out({"c.c": source, "copy.c": source}, prefix="cullsrc-program-") as tmp:
+            os.chmod(os.path.join(tmp, "copy.c"), mode)
+            args = GCC + ["c.c", "-o", "copy.c"]
+            if want_status == 0:
+                proc = harness.run_tool(exe, args, tmp)
+            else:
+                proc, why_not = harness.run_unprivileged(exe, args, tmp)
+                if why_not:
+                    return [why_not]
+            label = f"over a {mode:04o} file"
+            problems += [f"{label}: {p}" for p in harness.status_problems(proc, want_status)]
+            with open(os.path.join(tmp, "copy.c"), "rb") as f:
+                replaced = f.read() != source
+            kept = os.stat(os.path.join(tmp, "copy.c")).st_mode & 0o777
+            if kept != mode:
+                problems.append(f"{label}: the file's mode became {kept:04o}")
+            if replaced != (want_status == 0):
+                problems.append(f"{label}: the file was {'' if replaced else 'not '}replaced")
+            want_stderr = (b"" if want_status == 0 else
+                           b"cullsrc: cannot open output file 'copy.c': Permission denied\n")
+            if proc.stderr != want_stderr:
+                problems.append(f"{label}: standard error {proc.stderr!r}")
+    return problems
+
+
+def caught_writing(exe, cwd, names, out):
+    """A run over `names` into --out-dir=`out`, caught once its first temporary file is there
+    (None when it ended before)."""
+    # As from a terminal, whatever the test runner ignores (a background job ignores SIGINT).
+    def default_signals():
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, signal.SIG_DFL)
+    proc = subprocess.Popen([exe, *GCC, f"--out-dir={out}", *names], cwd=cwd,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            preexec_fn=default_signals)
+    folder = os.path.join(cwd, out)
+    while proc.poll() is None:
+        if os.path.isdir(folder) and any(n.startswith(".cullsrc-") for n in os.listdir(folder)):
+            return proc
+        time.sleep(0.001)
+    return None
+
+
+def temporaries(folder):
+    return sorted(n for _, _, files in os.walk(folder) for n in files if n.startswith(".cullsrc-"))
+
+
+def signalled(exe):
+    """SIGINT, SIGTERM or SIGHUP sent to a run while it writes its copies: the run ends by that
+    signal and leaves no temporary file. A run killed outright (SIGKILL) leaves its own; the
+    next run into that folder removes them, and leaves a live process's and other names."""
+    problems = []
+    body = b"".join(b"int f%d(void) { return %d; }\n" % (i, i) for i in range(20000))
+    with tempfile.TemporaryDirectory(prefix="cullsrc-program-") as tmp:
+        names = [f"f{i}.c" for i in range(12)]
+        for i, name in enumerate(names):
+            with open(os.path.join(tmp, name), "wb") as f:
+                f.write(body + (b"int main(void) { return f1(); }\n" if i == 0 else b""))
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            proc = caught_writing(exe, tmp, names, f"cut-{sig.name}")
+            if proc is None:
+                problems.append(f"{sig.name}: the run ended before it could be interrupted")
+                continue
+            proc.send_signal(sig)
+            if proc.wait(timeout=120) != -sig:
+                problems.append(f"{sig.name}: the run ended with {proc.returncode}")
+            left = temporaries(os.path.join(tmp, f"cut-{sig.name}"))
+            if left:
+                problems.append(f"{sig.name}: {len(left)} temporary files left: {left[:3]}")
+        proc = caught_writing(exe, tmp, names, "cut")
+        if proc is None:
+            return problems + ["SIGKILL: the run ended before it could be killed"]
+        proc.kill()
+        proc.wait()
+        stale = temporaries(os.path.join(tmp, "cut"))
+        if not stale:
+            return problems + ["SIGKILL left no temporary file: nothing to show"]
+        kept = [".cullsrc-notours", f".cullsrc-{os.getpid()}-abc123"]
+        for name in kept:
+            with open(os.path.join(tmp, "cut", name), "wb") as f:
+                f.write(b"not a stale copy\n")
+        again = subprocess.run([exe, *GCC, "--out-dir=cut", *names], cwd=tmp,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+        if again.returncode != 0:
+            problems.append(f"the run after SIGKILL: status {again.returncode} {again.stderr!r}")
+        left = temporaries(os.path.join(tmp, "cut"))
+        if left != sorted(kept):
+            problems.append(f"after the next run, temporary files {left} (killed run's: {stale})")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -350,7 +506,12 @@ def main():
                for row in ROWS if not any(a == "--report=html" or a.startswith("--why")
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
+    checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
+    checks.append(("a copy keeps the mode of what it replaces, and never replaces what the user "
+                   "cannot write", lambda: replaced_modes(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
+    checks.append(("SIGINT, SIGTERM, SIGHUP leave no temporary file; a later run removes a "
+                   "killed run's", lambda: signalled(exe)))
     return harness.report(checks)
 
 
