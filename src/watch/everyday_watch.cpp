@@ -5,6 +5,7 @@ namespace cullsrc {
 void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
     tokens_.see(kind, lexeme, next);
     pastes_.see(kind, lexeme, next);
+    places_.see(kind, lexeme);
 }
 
 namespace {
@@ -23,9 +24,24 @@ bool names_cpp_header(std::string_view text) {
 
 }  // namespace
 
-void EverydayWatch::directive(std::string_view text) {
+void EverydayWatch::directive(std::string_view text, const DirectivePlace& place) {
+    std::string_view included = quoted_include(text);
+    if (!included.empty()) include(included, place);
+    // What a skipped branch defines is no macro of the reading.
+    if (place.skipped) return;
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
     macros_.read_directive(text);
+}
+
+// A file included inside a declaration is that declaration's text: it may have an effect
+// there, and its names are uses of the scope there, as the macros defined at this point
+// expand them.
+void EverydayWatch::include(std::string_view name, const DirectivePlace& place) {
+    bool inside = !places_.at_file_scope(place.after);
+    includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
+    if (!inside) return;
+    tokens_.include_inside();
+    if (fragments_) fragments_->read(name);
 }
 
 }  // namespace cullsrc
