@@ -33,15 +33,22 @@ void EverydayWatch::directive(std::string_view text, const DirectivePlace& place
     macros_.read_directive(text);
 }
 
-// A file included inside a declaration is that declaration's text: it may have an effect
-// there, and its names are uses of the scope there, as the macros defined at this point
-// expand them.
+// A file included inside a declaration is that declaration's text: its names are uses of the
+// scope there, as the macros defined at this point expand them, and its tokens may have an
+// effect there, as they would written in place. A file not read whole may have one.
 void EverydayWatch::include(std::string_view name, const DirectivePlace& place) {
     bool inside = !places_.at_file_scope(place.after);
     includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
     if (!inside) return;
-    tokens_.include_inside();
-    if (fragments_) fragments_->read(name);
+    bool effect = true;
+    if (fragments_) {
+        // The token before the directive is not seen yet: the copy sees it first.
+        TokenWatch probe = tokens_;
+        if (place.after != INVALID) probe.see(place.after, {}, INVALID);
+        std::uint64_t before = probe.effects();
+        effect = !fragments_->read(name, probe) || probe.effects() != before;
+    }
+    if (effect) tokens_.include_inside();
 }
 
 }  // namespace cullsrc

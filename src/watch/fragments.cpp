@@ -38,6 +38,7 @@ public:
 
     void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override {
         if (kind == IDENT) names_.push_back({std::string(lexeme), next == LPAR});
+        reader_.probe_->see(kind, lexeme, next);
         pastes_.see(kind, lexeme, next);
         if (pastes_.has_built()) {
             for (std::string& name : pastes_.take_built()) names_.push_back({std::move(name), false});
@@ -48,6 +49,8 @@ public:
         if (!name.empty()) {
             if (std::optional<IncludedFile> found = reader_.files_.find(name, file_.path)) {
                 reader_.read_file(*found, names_, depth_ + 1);
+            } else {
+                reader_.whole_ = false;
             }
             return;
         }
@@ -63,29 +66,34 @@ private:
     PasteCalls pastes_;
 };
 
-bool FragmentReader::read(std::string_view name) {
+bool FragmentReader::read(std::string_view name, TokenWatch& probe) {
     std::optional<IncludedFile> found = files_.find(name, {});
     if (!found) return false;
     std::vector<MacroName> names;
+    probe_ = &probe;
+    whole_ = true;
     read_file(*found, names, 0);
+    probe_ = nullptr;
     std::unordered_set<std::string> seen;
     for (MacroName& use : names) {
         if (seen.insert(std::string(use.call ? "(" : "") + use.name).second) {
             names_.push_back(std::move(use));
         }
     }
-    return true;
+    return whole_;
 }
 
 void FragmentReader::read_file(const IncludedFile& file, std::vector<MacroName>& names,
                                std::size_t depth) {
     if (known_paths_.insert(file.path).second) paths_.push_back(file.path);
     if (depth >= max_depth || std::find(open_.begin(), open_.end(), file.path) != open_.end()) {
+        whole_ = false;
         return;
     }
     if (auto first = first_names_.find(file.path);
         file.text.size() > budget_ && first != first_names_.end()) {
         names.insert(names.end(), first->second.begin(), first->second.end());
+        whole_ = false;
         return;
     }
     budget_ -= std::min(budget_, file.text.size());
@@ -104,7 +112,9 @@ void FragmentReader::read_file(const IncludedFile& file, std::vector<MacroName>&
         while (lexer.current_token() != EOI) lexer.match(lexer.current_token());
     } catch (const Failure&) {
         // Text that no lexer reads to its end gave its names up to there.
+        whole_ = false;
     } catch (const InputTooLarge&) {
+        whole_ = false;
     }
     open_.pop_back();
     if (first_names_.find(file.path) == first_names_.end()) {

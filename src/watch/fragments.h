@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "watch/macro_uses.h"
+#include "watch/token_watch.h"
 
 namespace cullsrc {
 
@@ -43,8 +44,9 @@ public:
     FragmentReader(const IncludedFiles& files, MacroUses& macros) : files_(files), macros_(macros) {}
 
     // Reads the file that `#include "name"` names from the file being read, and the files it
-    // includes in turn, for their names. False when it is not found.
-    bool read(std::string_view name);
+    // includes in turn, for their names; `probe`, a copy of the token watch where the
+    // #include stands, sees their tokens. False when it is not found, or not read whole.
+    bool read(std::string_view name, TokenWatch& probe);
     // The names read since the last call, each once per reading, handed over.
     std::vector<MacroName> take_names() { return std::move(names_); }
     bool has_names() const { return !names_.empty(); }
@@ -54,6 +56,9 @@ public:
 private:
     class Reading;
     void read_file(const IncludedFile& file, std::vector<MacroName>& names, std::size_t depth);
+
+    TokenWatch* probe_ = nullptr;
+    bool whole_ = true;  // every file of the reading was read to its end
 
     const IncludedFiles& files_;
     MacroUses& macros_;
