@@ -62,6 +62,7 @@ struct Unit {
     // defines stays with all it reaches. One that cannot be read as a file of its own is
     // read for its lines alone.
     bool fragment = false;
+    std::size_t fragments_seen = 0;  // the files known to be fragments when it was read
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
@@ -142,6 +143,9 @@ public:
     std::optional<std::string> find_header(const std::string& from, std::string_view name) const;
     // The same with its text (a caller's, if it gave one).
     std::optional<IncludedFile> included_file(const std::string& from, std::string_view name) const;
+    // Whether that file is one that some file includes inside a declaration, so that where
+    // it stands at file scope its text is read in place too.
+    bool read_in_place(const std::string& from, std::string_view name) const;
     // Whether another file defines `name` for file `from`, from the summaries.
     bool defined_elsewhere(std::size_t from, std::string_view name) const;
 
@@ -156,7 +160,9 @@ private:
     std::optional<std::string> add_compile_commands();
     std::size_t add_unit(const std::string& path, const std::string& base);
     void find_includes(std::size_t index);
-    void find_fragments();
+    void read_all();
+    std::vector<std::size_t> find_fragments();
+    void read_again(const std::vector<std::size_t>& indexes);
     void read_fragment(std::size_t index);
     std::optional<std::string> place_copies();
     void parse(std::size_t index);
@@ -210,6 +216,7 @@ private:
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
+    std::unordered_set<std::string> fragment_identities_;
     std::vector<std::string> input_directories_;
     std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
     std::deque<std::pair<std::size_t, std::string_view>> pending_;

@@ -40,6 +40,9 @@ public:
     std::optional<IncludedFile> find(std::string_view name, std::string_view from) const override {
         return program_.included_file(from.empty() ? path_ : std::string(from), name);
     }
+    bool read_in_place(std::string_view name) const override {
+        return program_.read_in_place(path_, name);
+    }
 
 private:
     const Program& program_;
@@ -206,6 +209,12 @@ std::optional<IncludedFile> Program::included_file(const std::string& from,
     return IncludedFile{*path, std::move(text)};
 }
 
+bool Program::read_in_place(const std::string& from, std::string_view name) const {
+    if (fragment_identities_.empty()) return false;
+    std::optional<std::string> path = find_header(from, name);
+    return path && fragment_identities_.count(identity(*path)) != 0;
+}
+
 // A header that an #include names is found relative to the including file, then to each
 // input directory; one that is found is one more file of the program. So is each file
 // included inside a declaration, whose copy goes with the others.
@@ -220,16 +229,67 @@ void Program::find_includes(std::size_t index) {
 }
 
 // Once every file is read: the files that some file includes inside a declaration. One that
-// could not be read as a file of its own is read for its lines alone.
-void Program::find_fragments() {
+// could not be read as a file of its own is read for its lines alone. Returns the files that
+// include one of them at file scope, to be read again with it in its place.
+std::vector<std::size_t> Program::find_fragments() {
     for (const auto& unit : units_) {
         for (const std::string& path : unit->inside_paths) {
             auto found = by_identity_.find(identity(path));
-            if (found != by_identity_.end()) units_[found->second]->fragment = true;
+            if (found == by_identity_.end()) continue;
+            units_[found->second]->fragment = true;
+            fragment_identities_.insert(found->first);
         }
     }
     for (std::size_t i = 0; i < units_.size(); ++i) {
         if (units_[i]->fragment && !units_[i]->parsed) read_fragment(i);
+    }
+    std::vector<std::size_t> again;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const Unit& unit = *units_[i];
+        if (!unit.parsed || unit.fragments_seen == fragment_identities_.size()) continue;
+        if (std::any_of(unit.includes.begin(), unit.includes.end(),
+                        [&](std::size_t header) { return units_[header]->fragment; })) {
+            again.push_back(i);
+        }
+    }
+    return again;
+}
+
+// Files read once more, by the workers, and their includes found again.
+void Program::read_again(const std::vector<std::size_t>& indexes) {
+    for (std::size_t i : indexes) {
+        units_[i]->parsed = false;
+        units_[i]->includes.clear();
+    }
+    in_parallel(0, indexes.size(), [&](std::size_t k) {
+        if (low_memory_) {
+            summarise_file(indexes[k]);
+        } else {
+            parse(indexes[k]);
+        }
+    });
+    for (std::size_t i : indexes) {
+        if (units_[i]->parsed) find_includes(i);
+    }
+}
+
+// Every file of the program: the operands, then in waves the headers that they include, and
+// so on; then again each file that includes at file scope one that another file includes
+// inside a declaration, and the new files that this reading finds.
+void Program::read_all() {
+    std::size_t first = 0;
+    for (;;) {
+        while (first < units_.size()) {
+            std::size_t end = units_.size();
+            parse_wave(first, end);
+            for (std::size_t i = first; i < end; ++i) {
+                if (units_[i]->parsed) find_includes(i);
+            }
+            first = end;
+        }
+        std::vector<std::size_t> again = find_fragments();
+        if (again.empty()) return;
+        read_again(again);
     }
 }
 
@@ -366,6 +426,7 @@ void Program::read_unit(Unit& unit) {
         return;
     }
     HeaderFinder finder(*this, unit.path);
+    unit.fragments_seen = fragment_identities_.size();
     unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
                             line_.options.language, &finder);
     unit.include_names.clear();
@@ -600,18 +661,9 @@ int Program::run() {
     std::int64_t unused = 0;
     PendingCopies copies;
     with_stack_room([&] {
-        // In waves: the operands, then the headers that they include, and so on.
-        for (std::size_t first = 0; first < units_.size();) {
-            std::size_t end = units_.size();
-            parse_wave(first, end);
-            for (std::size_t i = first; i < end; ++i) {
-                if (units_[i]->parsed) find_includes(i);
-            }
-            first = end;
-        }
+        read_all();
         // Told once every file is read: a file included inside a declaration is no file
         // of its own, whatever its reading as one found.
-        find_fragments();
         for (auto& unit : units_) {
             if (unit->parsed) continue;
             failed = true;

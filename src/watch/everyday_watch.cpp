@@ -35,11 +35,19 @@ void EverydayWatch::directive(std::string_view text, const DirectivePlace& place
 
 // A file included inside a declaration is that declaration's text: its names are uses of the
 // scope there, as the macros defined at this point expand them, and its tokens may have an
-// effect there, as they would written in place. A file not read whole may have one.
+// effect there, as they would written in place. A file not read whole may have one. Such a
+// file included at file scope as well is read in its place there too.
 void EverydayWatch::include(std::string_view name, const DirectivePlace& place) {
     bool inside = !places_.at_file_scope(place.after);
     includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
-    if (!inside) return;
+    if (!inside) {
+        // Its names are uses of the file scope, which takes them at the next declaration.
+        if (fragments_ && files_->read_in_place(name)) {
+            TokenWatch probe = tokens_;
+            fragments_->read(name, probe);
+        }
+        return;
+    }
     bool effect = true;
     if (fragments_) {
         // The token before the directive is not seen yet: the copy sees it first.

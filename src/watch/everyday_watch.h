@@ -39,6 +39,7 @@ public:
     // Reads the files included inside declarations, as `files` finds them; without, only
     // their places are known.
     void read_included(const IncludedFiles& files) {
+        files_ = &files;
         fragments_ = std::make_unique<FragmentReader>(files, macros_);
     }
     struct Include {
@@ -65,6 +66,7 @@ private:
     TokenWatch tokens_;
     PasteCalls pastes_;
     IncludePlaces places_;
+    const IncludedFiles* files_ = nullptr;
     std::unique_ptr<FragmentReader> fragments_;
     std::vector<Include> includes_;
     bool cpp_headers_ = false;

@@ -32,6 +32,13 @@ public:
     // when empty), if one is found. Called from any thread.
     virtual std::optional<IncludedFile> find(std::string_view name,
                                              std::string_view from) const = 0;
+    // Whether the file that `#include "name"` names from the file being read is read in its
+    // place at file scope too: some file includes it inside a declaration, and the macros
+    // defined where it stands may expand it here as well.
+    virtual bool read_in_place(std::string_view name) const {
+        (void)name;
+        return false;
+    }
 };
 
 // The NAME of an `#include "NAME"` directive (its text after the '#'), or empty.

@@ -134,16 +134,19 @@ BOTH = {
               '}\n',
 }
 
-# An X-macro list that one file expands at file scope, into tables, and another inside a
-# function, into calls of functions named only by the pastes there.
+# An X-macro list that one file expands at file scope, into functions that call functions
+# named only by the pastes there, and another inside a function, into calls of the same kind.
 LIMITS = {
     "limits.h": 'LIMIT(width, 80)\n'
                 'LIMIT(height, 25)\n',
-    "layout.c": '#define LIMIT(name, value) static const int limit_##name = value;\n'
+    "layout.c": 'static int clamp_width(int v) { return v > 100 ? 100 : v; }\n'
+                'static int clamp_height(int v) { return v > 20 ? 20 : v; }\n'
+                'static int clamp_depth(int v) { return v; }\n'
+                '#define LIMIT(name, value) int limit_##name(void) { return clamp_##name(value); }\n'
                 '#include "limits.h"\n'
                 '#undef LIMIT\n'
-                'int area(void) { return limit_width * limit_height; }\n'
-                'int unused_perimeter(void) { return 2 * (limit_width + limit_height); }\n',
+                'int area(void) { return limit_width() * limit_height(); }\n'
+                'int unused_perimeter(void) { return 2 * (limit_width() + limit_height()); }\n',
     "main.c": '#include <stdio.h>\n'
               'int area(void);\n'
               'static int check_width(void) { return 1; }\n'
@@ -185,6 +188,7 @@ ROWS = [
     Row("include_header_at_file_scope_and_in_body", BOTH,
         ["layout.c:3:1: warning: unused function 'unused_height' [unused-function]"]),
     Row("include_xmacro_at_file_scope_and_in_body", LIMITS,
-        ["layout.c:5:1: warning: unused function 'unused_perimeter' [unused-function]",
+        ["layout.c:3:1: warning: unused function 'clamp_depth' [unused-function]",
+         "layout.c:8:1: warning: unused function 'unused_perimeter' [unused-function]",
          "main.c:5:1: warning: unused function 'check_depth' [unused-function]"]),
 ]
