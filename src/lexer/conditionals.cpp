@@ -299,6 +299,10 @@ bool Lexer::skip_branch() {
         directive_text_.clear();
         bool ended = scan_directive_text();
         line_buffer_.keep_directive_lines(first_line, char_position_.line);
+        if (observer_ != nullptr) {
+            observer_->directive(directive_text_.view(),
+                                 {first_line, char_position_.line, consumed_kind_, true});
+        }
         if (!ended) return false;
         std::string_view condition;
         std::string_view word = directive_word(directive_text_.view(), &condition);

@@ -233,16 +233,28 @@ void Parser::add_macro_uses(Scope& scope) {
     });
 }
 
-// The names that the pasting macros invoked since the last call built, and those of the dead
-// branches skipped since, are uses of `scope`, the scope being read where they stood. A dead
-// branch may have stood outside the scope whose reading takes its names (before a function's
-// body), so they are uses of the file scope too; they print no warning: the compiler never
-// sees them.
+// The names that the pasting macros invoked since the last call built, those of the dead
+// branches skipped since, and those of the files included inside a declaration since, are
+// uses of `scope`, the scope being read where they stood. A dead branch may have stood
+// outside the scope whose reading takes its names (before a function's body), so they are
+// uses of the file scope too; they print no warning: the compiler never sees them. Nor do
+// the names of an included file, which the reading cannot place.
 void Parser::add_pasted_names(Scope& scope) {
     if (watch_ == nullptr) return;
     if (watch_->pastes().has_built()) {
         for (const std::string& name : watch_->pastes().take_built()) {
             scope.add_reference(String{std::string_view(name)});
+        }
+    }
+    if (watch_->has_included_names()) {
+        for (MacroName& use : watch_->take_included_names()) {
+            String name{std::string_view(use.name)};
+            if (use.call) {
+                scope.add_call(std::move(name));
+            } else {
+                scope.add_reference(std::move(name));
+            }
+            known_names_.insert(std::move(use.name));
         }
     }
     if (watch_->has_dead_names()) {

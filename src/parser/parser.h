@@ -56,6 +56,19 @@ public:
         no_c_turns_ = true;
     }
 
+    // Everyday C: the files included inside a declaration are read for their names, as
+    // `files` finds them (a program's run); without, only their places are known.
+    void read_included(const IncludedFiles& files) {
+        if (watch_) watch_->read_included(files);
+    }
+    // Everyday C's `#include "NAME"` lines, each placed at file scope or inside a declaration;
+    // none for the subset.
+    const std::vector<EverydayWatch::Include>& includes() const;
+    // The files read as part of a declaration, directly or through another, by their paths.
+    std::vector<std::string> included_inside() const {
+        return watch_ ? watch_->included_inside() : std::vector<std::string>{};
+    }
+
 private:
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
            bool prime_now);
