@@ -80,6 +80,7 @@ private:
     struct CSpecifiers {
         bool is_typedef = false;
         bool is_static = false;  // internal linkage: other files cannot name it
+        bool is_extern = false;  // in a block: names the file scope's variable or another file's
         bool opens_linkage_block = false;  // extern "C" {
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
@@ -197,8 +198,8 @@ private:
     void begin_declarator(Scope& scope) { recorder_->begin_declarator(scope); }
     void begin_initializer() { recorder_->begin_initializer(); }
     void parse_array_bound(Scope& uses);
-    void declare_variable(Scope& scope, const String& name, Position start, Position end,
-                          Position own_start, Position next_start);
+    Variable& declare_variable(Scope& scope, const String& name, Position start, Position end,
+                               Position own_start, Position next_start);
     void finish_declaration() { recorder_->finish(previous_end()); }
 
     // translation_unit.cpp
