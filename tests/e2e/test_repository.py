@@ -103,13 +103,13 @@ def readme_program_copies_compile(exe, source):
         findings = proc.stdout.decode().count("[unused-function]")
         if findings != 3:
             problems.append(f"expected 3 unused functions, got:\n{proc.stdout.decode()}")
-        # Built as the original would be: every source, with the folders of its headers.
         sources = sorted(os.path.join(folder, name) for folder, _, names in os.walk(cut)
                          for name in names if name.endswith(".c"))
-        headers = sorted({folder for folder, _, names in os.walk(cut)
-                          if any(name.endswith(".h") for name in names)})
-        build = subprocess.run(["cc", "-Wall", *(f"-I{folder}" for folder in headers), "-o",
-                                os.path.join(tmp, "prog"), *sources],
+        # The copies keep the tree's layout, so they build as the tree does: with its
+        # header folder on the include path.
+        includes = sorted({"-I" + folder for folder, _, names in os.walk(cut)
+                           if any(name.endswith(".h") for name in names)})
+        build = subprocess.run(["cc", "-Wall", *includes, "-o", os.path.join(tmp, "prog"), *sources],
                                capture_output=True, text=True, timeout=120)
         if build.returncode != 0:
             return problems + [f"the copies ({' '.join(words)}) do not compile:\n"
