@@ -219,6 +219,9 @@ ROWS = [
     ("-o's file under a directory operand is never read",
      {"src/a.c": KEEP["a.c"], "src/a.cut.c": KEEP["a.c"]}, GCC + ["src", "-o", "src/a.cut.c"],
      unused("src/a.c", 6, "dropped"), 0, {"src/a.cut.c": ([b"hook"], [b"dropped"])}),
+    ("an output folder that cannot be made is told with its cause", CHAIN,
+     GCC + ["--out-dir=a.c/cut", "a.c", "b.c", "c.c"], unused("c.c", 2, "h"), 1, dict(CHAIN),
+     "cullsrc: cannot create output directory 'a.c/cut': Not a directory\n"),
     ("a broken file writes no copy at all",
      {"a.c": b"int main(void) { return 0; }\n", "b.c": b"int f( {\n"},
      GCC + ["--out-dir=out", "a.c", "b.c"], None, 1, {"out": ABSENT}),
@@ -452,6 +455,23 @@ def signalled(exe):
     return problems
 
 
+def unwritable_folder(exe):
+    """An output folder that the user may not write is told with its cause, not as a missing
+    file: run as a user whom permissions stop."""
+    layout = dict(CHAIN, ro=harness.DIRECTORY)
+    with harness.laid_out(layout, prefix="cullsrc-program-") as tmp:
+        os.chmod(os.path.join(tmp, "ro"), 0o555)
+        proc, why_not = harness.run_unprivileged(
+            exe, GCC + ["--out-dir=ro/cut", "a.c", "b.c", "c.c"], tmp)
+        if why_not:
+            return [why_not]
+        problems = harness.status_problems(proc, 1)
+        want = b"cullsrc: cannot create output directory 'ro/cut': Permission denied\n"
+        if proc.stderr != want:
+            problems.append(f"standard error: expected {want!r}\n  got {proc.stderr!r}")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -487,6 +507,8 @@ def main():
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
     checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
+    checks.append(("an output folder the user may not write is told with its cause",
+                   lambda: unwritable_folder(exe)))
     checks.append(("a copy keeps the mode of what it replaces, and never replaces what the user "
                    "cannot write", lambda: replaced_modes(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
