@@ -166,11 +166,18 @@ ROWS = [
     ("-j2, as make takes it", MAINS, GCC + ["-j2", "app.c", "test.c", "lib.c"],
      unused("lib.c", 3, "never"), 0, {}),
     ("-j needs a number of workers", CHAIN, GCC + ["-j", "0", "a.c"], "", 1, {},
-     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc input.cpp output.cpp\n"),
+     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc --report=FORMAT|--why=NAME [OPTION]... "
+     "INPUT... [-o FILE|--out-dir=DIR]\n"),
 
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
      unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
+    ("an old-style output operand that is missing says how to write a copy", CHAIN,
+     GCC + ["c.c", "out.c"], "", 1, {"out.c": ABSENT},
+     "cullsrc: cannot open input file 'out.c': No such file or directory "
+     "(to write a copy, use -o FILE)\n"),
+    ("a missing input among others is only missing", CHAIN, GCC + ["c.c", "b.c", "out.c"], "", 1,
+     {"out.c": ABSENT}, "cullsrc: cannot open input file 'out.c': No such file or directory\n"),
     ("-o takes one input", CHAIN, GCC + ["a.c", "b.c", "-o", "copy.c"],
      "", 1, {"copy.c": ABSENT}, "cullsrc: -o takes one input; use --out-dir\n"),
     ("-o into a missing folder is refused, as the output operand is", CHAIN,
