@@ -25,9 +25,10 @@ void SignalCleanup::watch() {
         siginfo_t info{};
         int signal = sigwaitinfo(&watched_, &info);
         if (signal < 0) continue;  // EINTR
-        // The destructor's wake-up, sent by this process to this thread; any other signal,
-        // even during the stop, is one to obey.
-        if (stopping_.load() && info.si_code == SI_TKILL && info.si_pid == getpid()) return;
+        // The destructor's wake-up, sent by this process itself (si_code at most 0: sent by a
+        // process, not by the kernel for a terminal's Ctrl-C); any other signal, even during
+        // the stop, is one to obey.
+        if (stopping_.load() && info.si_code <= 0 && info.si_pid == getpid()) return;
         copies_.discard();
         // The disposition is the default one: unblocked in this thread alone, the signal ends
         // the process as if it had never been held.
