@@ -221,6 +221,7 @@ void Marking::descend(Scope* scope) {
             std::string_view name = variable->name.view();
             if (macro_names_.count(name) != 0 || macros_->pasted(name)) {
                 variable->used = true;
+                if (variable->external) use_external(*scope, name);
             }
         });
     }
@@ -232,11 +233,11 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
-        if (declaring == &root_ && !variable->internal) reach_others(scope, name.view());
+        if (declaring == &root_ && may_bind_elsewhere(*variable)) reach_others(scope, name.view());
         return declaring == &root_ ? file_scope_namesake(scope, name) : nullptr;
     }
     if (Scope* function = find_function(name.view())) {
-        if (!function->internal) reach_others(scope, name.view());
+        if (may_bind_elsewhere(*function)) reach_others(scope, name.view());
         return reached(scope, *function);
     }
     if (!reach_others(scope, name.view()) && !quiet) warn("variable", name);
@@ -252,7 +253,7 @@ bool Marking::reach_others(Scope& from, std::string_view name) {
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     if (Scope* function = find_function(name.view())) {
-        if (!function->internal) reach_others(scope, name.view());
+        if (may_bind_elsewhere(*function)) reach_others(scope, name.view());
         if (binds_every_namesake_) {
             if (Variable* variable = find_in(root_, name.view())) use_variable(scope, root_, variable);
         }
@@ -261,7 +262,7 @@ Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
-        if (declaring == &root_ && !variable->internal) reach_others(scope, name.view());
+        if (declaring == &root_ && may_bind_elsewhere(*variable)) reach_others(scope, name.view());
         return nullptr;
     }
     if (!reach_others(scope, name.view()) && !quiet) warn("function", name);
@@ -281,6 +282,7 @@ Scope* Marking::file_scope_namesake(Scope& from, const String& name) {
 void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
     set_used(declaring, variable);
     if (record_ != nullptr) record_->named(from, *variable);
+    if (variable->external && &declaring != &root_) use_external(from, variable->name.view());
     if (!binds_every_namesake_) return;
     if (declaring.variables.size() <= short_list) {
         declaring.variables.for_each([&](Variable* other) {
@@ -294,6 +296,14 @@ void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
             for (Variable* other : later->second) set_used(declaring, other);
         }
     }
+}
+
+// A block's extern declaration names the file scope's variable, and another file's when the
+// file has none or its own may not be the one the build binds.
+void Marking::use_external(Scope& from, std::string_view name) {
+    Variable* global = find_in(root_, name);
+    if (global != nullptr) use_variable(from, root_, global);
+    if (global == nullptr || may_bind_elsewhere(*global)) reach_others(from, name);
 }
 
 void Marking::set_used(Scope& declaring, Variable* variable) {

@@ -126,6 +126,15 @@ private:
     // returns `function`. When every namesake binds, the other functions of that name run too.
     Scope* reached(Scope& from, Scope& function);
     void use_variable(Scope& from, Scope& declaring, Variable* variable);
+    void use_external(Scope& from, std::string_view name);
+    // Whether a use that binds this file-scope definition may bind another file's too: it is
+    // not static, or the build may skip it (a branch of an #if).
+    static bool may_bind_elsewhere(const Scope& function) {
+        return !function.internal || function.conditional;
+    }
+    static bool may_bind_elsewhere(const Variable& variable) {
+        return !variable.internal || variable.conditional;
+    }
     void set_used(Scope& declaring, Variable* variable);
     void follow_declarator(Variable* variable);
     void descend(Scope* scope);

@@ -16,7 +16,9 @@
 
 namespace cullsrc {
 
-// The everyday language's cuts take whole declarations and leave every directive line whole.
+// The everyday language's cuts take whole declarations and leave every directive line whole,
+// but for an #include inside a declaration: what it includes is part of the declaration, and
+// goes with it.
 CutRules cut_rules(Parser& parser) {
     CutRules rules;
     if (parser.language() != Language::everyday) return rules;
@@ -27,6 +29,14 @@ CutRules cut_rules(Parser& parser) {
         for (std::int32_t line = span.first; line <= span.last; ++line) {
             if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
                 rules.directive_lines[static_cast<std::size_t>(line)] = 1;
+            }
+        }
+    }
+    for (const EverydayWatch::Include& include : parser.includes()) {
+        if (!include.inside) continue;
+        for (std::int32_t line = include.first_line; line <= include.last_line; ++line) {
+            if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
+                rules.directive_lines[static_cast<std::size_t>(line)] = 0;
             }
         }
     }
@@ -85,7 +95,8 @@ bool next_reading(const Parser& parser, int attempt, std::unordered_set<std::int
 }  // namespace
 
 std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
-                                 ReportSink& report, const LexerLimits& limits, Language language) {
+                                 ReportSink& report, const LexerLimits& limits, Language language,
+                                 const IncludedFiles* included) {
     std::unordered_set<std::int32_t> unreadable;
     bool without_c_turns = false;
     bool every_branch = language == Language::everyday;
@@ -97,6 +108,7 @@ std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
         parser->skip_unreadable_branches(unreadable);
         if (every_branch) parser->read_every_branch();
         if (without_c_turns) parser->read_without_c_turns();
+        if (included != nullptr) parser->read_included(*included);
         try {
             parser->prime();
             auto global = std::make_unique<Scope>(nullptr);
@@ -121,6 +133,16 @@ std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
             }
         }
     }
+}
+
+std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input,
+                                  ReportSink& report, const LexerLimits& limits, Language language) {
+    parser = std::make_unique<Parser>(input, report, limits, language, PrimeLater{});
+    auto global = std::make_unique<Scope>(nullptr);
+    RegionOpen reading;
+    parser->prime();
+    while (parser->current_token() != EOI) parser->match(parser->current_token());
+    return global;
 }
 
 std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,

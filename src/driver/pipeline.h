@@ -9,6 +9,7 @@
 
 namespace cullsrc {
 
+class IncludedFiles;
 class LineBuffer;
 class Parser;
 class Scope;
@@ -26,9 +27,16 @@ std::int64_t source_bytes(LineBuffer& buffer);
 // #if 0 as code first (so that it keeps at least what the default language keeps), then with
 // dead branches skipped, then past branches it cannot read (a few), then without the turns
 // only C takes. `parser` is left holding the last reading's parser; the last reading's
-// failure comes out as its exception.
+// failure comes out as its exception. With `included`, the files that everyday C includes
+// inside a declaration are read for their names.
 std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
-                                 ReportSink& report, const LexerLimits& limits, Language language);
+                                 ReportSink& report, const LexerLimits& limits, Language language,
+                                 const IncludedFiles* included = nullptr);
+
+// Reads the input's lines and tokens without the grammar: an empty tree, and `parser` holding
+// the lines (a file whose text belongs to other files' declarations, which no cut touches).
+std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input,
+                                  ReportSink& report, const LexerLimits& limits, Language language);
 
 // The rest of one run over a tree that `parser` read: mark from main, hand the marked tree to
 // `report`, report every unused declaration and cut its range with `fill`, write the kept

@@ -49,10 +49,19 @@ struct Unit {
     std::unique_ptr<Scope> global;
     std::unique_ptr<Marking> marking;
     std::unique_ptr<OtherFiles> others;
-    std::vector<std::string> include_names;  // what its #include "NAME" lines name
+    std::vector<std::string> include_names;  // what its #include "NAME" lines name at file scope
+    // The files it includes inside a declaration, directly or not, by the paths they were
+    // found at: their text is part of its declarations.
+    std::vector<std::string> inside_paths;
     std::vector<std::size_t> includes;
     std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
     bool parsed = false;
+    // A file that some file includes inside a declaration: its text is part of that
+    // declaration wherever it stands, so nothing in it is reported or cut, and everything it
+    // defines stays with all it reaches. One that cannot be read as a file of its own is
+    // read for its lines alone.
+    bool fragment = false;
+    std::size_t fragments_seen = 0;  // the files known to be fragments when it was read
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
@@ -128,6 +137,14 @@ public:
 
     int run();
     bool reach(std::size_t from, Scope& scope, std::string_view name);
+    // The file that `#include "name"` in the file at `from` names: relative to that file,
+    // then to each input directory. Safe from any thread once the inputs are gathered.
+    std::optional<std::string> find_header(const std::string& from, std::string_view name) const;
+    // The same with its text (a caller's, if it gave one).
+    std::optional<IncludedFile> included_file(const std::string& from, std::string_view name) const;
+    // Whether that file is one that some file includes inside a declaration, so that where
+    // it stands at file scope its text is read in place too.
+    bool read_in_place(const std::string& from, std::string_view name) const;
     // Whether another file defines `name` for file `from`, from the summaries.
     bool defined_elsewhere(std::size_t from, std::string_view name) const;
 
@@ -142,9 +159,14 @@ private:
     std::optional<std::string> add_compile_commands();
     std::size_t add_unit(const std::string& path);
     void find_includes(std::size_t index);
+    void read_all();
+    std::vector<std::size_t> find_fragments();
+    void read_again(const std::vector<std::size_t>& indexes);
+    void read_fragment(std::size_t index);
     std::optional<std::string> place_copies();
     std::optional<Failure> check_copy_places() const;
     void parse(std::size_t index);
+    void read_unit(Unit& unit);
     std::optional<std::string_view> text_of(const Unit& unit) const;
     void hand_copy(Unit& unit) const;
     void parse_wave(std::size_t first, std::size_t end);
@@ -154,7 +176,8 @@ private:
                         const std::string& path) const;
     void link();
     void mark();
-    void mark_starts(Marking& marking, Scope& global, Parser& parser) const;
+    void mark_starts(Marking& marking, Scope& global, Parser& parser,
+                     bool every_definition = false) const;
     bool has_start() const;
     void link_includes();
     // A low-memory run (a large program, or --low-memory): each file is summarised and
@@ -164,6 +187,9 @@ private:
     void link_summaries();
     void mark_summaries();
     void cut_file(std::size_t index, PendingCopies& copies);
+    void mark_and_report(std::size_t index);
+    void pass_fragment(std::size_t index);
+    void write_copy(std::size_t index, PendingCopies& copies);
     bool links(std::size_t from, std::size_t to, bool internal) const;
     std::uintmax_t operand_bytes() const;
     bool analyse_whole(PendingCopies& copies, std::int64_t& unused);
@@ -190,6 +216,7 @@ private:
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
+    std::unordered_set<std::string> fragment_identities_;
     std::vector<std::string> input_directories_;
     std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
     std::deque<std::pair<std::size_t, std::string_view>> pending_;

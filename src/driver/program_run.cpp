@@ -34,25 +34,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// What the `#include "NAME"` lines of a file name, read from its directive lines.
-std::vector<std::string> included_names(Parser& parser) {
-    std::vector<std::string> names;
-    const StringList& lines = parser.line_buffer().lines();
-    for (const LineBuffer::LineSpan& span : parser.line_buffer().directive_lines()) {
-        if (span.first < 0 || span.first >= lines.size()) continue;
-        std::string_view text = const_cast<StringList&>(lines).at(span.first)->view();
-        std::size_t at = text.find_first_not_of(" \t");
-        if (at == std::string_view::npos || text[at] != '#') continue;
-        at = text.find_first_not_of(" \t", at + 1);
-        if (at == std::string_view::npos || text.substr(at, 7) != "include") continue;
-        std::size_t open = text.find_first_not_of(" \t", at + 7);
-        if (open == std::string_view::npos || text[open] != '"') continue;
-        std::size_t close = text.find('"', open + 1);
-        if (close == std::string_view::npos) continue;
-        names.emplace_back(text.substr(open + 1, close - open - 1));
+// How one file's reading finds what it includes inside a declaration: as the program finds
+// its headers.
+class HeaderFinder : public IncludedFiles {
+public:
+    HeaderFinder(const Program& program, const std::string& path) : program_(program), path_(path) {}
+    std::optional<IncludedFile> find(std::string_view name, std::string_view from) const override {
+        return program_.included_file(from.empty() ? path_ : std::string(from), name);
     }
-    return names;
-}
+    bool read_in_place(std::string_view name) const override {
+        return program_.read_in_place(path_, name);
+    }
+
+private:
+    const Program& program_;
+    const std::string& path_;
+};
 
 // The copies may go nowhere near an input: -o names no input, and --out-dir holds none
 // unless it is empty or new.
@@ -195,24 +192,128 @@ std::optional<std::string> Program::gather() {
     return std::nullopt;
 }
 
+std::optional<std::string> Program::find_header(const std::string& from,
+                                                std::string_view name) const {
+    fs::path here = fs::path(from).parent_path();
+    std::vector<fs::path> candidates{here / name};
+    for (const std::string& directory : input_directories_) {
+        candidates.push_back(fs::path(directory) / name);
+    }
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) return candidate.lexically_normal().string();
+    }
+    return std::nullopt;
+}
+
+std::optional<IncludedFile> Program::included_file(const std::string& from,
+                                                   std::string_view name) const {
+    std::optional<std::string> path = find_header(from, name);
+    if (!path) return std::nullopt;
+    if (hooks_ != nullptr) {
+        auto found = hooks_->texts.find(identity(*path));
+        if (found != hooks_->texts.end()) return IncludedFile{*path, std::string(found->second)};
+    }
+    std::ifstream stream(*path, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    return IncludedFile{*path, std::move(text)};
+}
+
+bool Program::read_in_place(const std::string& from, std::string_view name) const {
+    if (fragment_identities_.empty()) return false;
+    std::optional<std::string> path = find_header(from, name);
+    return path && fragment_identities_.count(identity(*path)) != 0;
+}
+
 // A header that an #include names is found relative to the including file, then to each
-// input directory; one that is found is one more file of the program.
+// input directory; one that is found is one more file of the program. So is each file
+// included inside a declaration, whose copy goes with the others.
 void Program::find_includes(std::size_t index) {
-    Unit& unit = *units_[index];
-    fs::path here = fs::path(unit.path).parent_path();
-    for (const std::string& name : unit.include_names) {
-        std::vector<fs::path> candidates{here / name};
-        for (const std::string& directory : input_directories_) {
-            candidates.push_back(fs::path(directory) / name);
+    for (const std::string& name : units_[index]->include_names) {
+        if (std::optional<std::string> header = find_header(units_[index]->path, name)) {
+            std::size_t found = add_unit(*header);
+            units_[index]->includes.push_back(found);
         }
-        for (const fs::path& candidate : candidates) {
-            std::error_code error;
-            if (fs::is_regular_file(candidate, error)) {
-                std::size_t header = add_unit(candidate.lexically_normal().string());
-                units_[index]->includes.push_back(header);
-                break;
+    }
+    for (const std::string& path : units_[index]->inside_paths) add_unit(path);
+}
+
+// Once every file is read: the files that some file includes inside a declaration. One that
+// could not be read as a file of its own is read for its lines alone. Returns the files that
+// include one of them at file scope, to be read again with it in its place.
+std::vector<std::size_t> Program::find_fragments() {
+    for (const auto& unit : units_) {
+        for (const std::string& path : unit->inside_paths) {
+            auto found = by_identity_.find(identity(path));
+            if (found == by_identity_.end()) continue;
+            units_[found->second]->fragment = true;
+            fragment_identities_.insert(found->first);
+        }
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (units_[i]->fragment && !units_[i]->parsed) read_fragment(i);
+    }
+    std::vector<std::size_t> again;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const Unit& unit = *units_[i];
+        if (!unit.parsed || unit.fragments_seen == fragment_identities_.size()) continue;
+        if (std::any_of(unit.includes.begin(), unit.includes.end(),
+                        [&](std::size_t header) { return units_[header]->fragment; })) {
+            again.push_back(i);
+        }
+    }
+    return again;
+}
+
+// Files read once more, by the workers, and their includes found again.
+void Program::read_again(const std::vector<std::size_t>& indexes) {
+    for (std::size_t i : indexes) {
+        units_[i]->parsed = false;
+        units_[i]->includes.clear();
+    }
+    in_parallel(0, indexes.size(), [&](std::size_t k) {
+        if (low_memory_) {
+            summarise_file(indexes[k]);
+        } else {
+            parse(indexes[k]);
+        }
+    });
+    for (std::size_t i : indexes) {
+        if (units_[i]->parsed) find_includes(i);
+    }
+}
+
+// Every file of the program: the operands, then in waves the headers that they include, and
+// so on; then again each file that includes at file scope one that another file includes
+// inside a declaration, and the new files that this reading finds.
+void Program::read_all() {
+    std::size_t first = 0;
+    for (;;) {
+        while (first < units_.size()) {
+            std::size_t end = units_.size();
+            parse_wave(first, end);
+            for (std::size_t i = first; i < end; ++i) {
+                if (units_[i]->parsed) find_includes(i);
             }
+            first = end;
         }
+        std::vector<std::size_t> again = find_fragments();
+        if (again.empty()) return;
+        read_again(again);
+    }
+}
+
+void Program::read_fragment(std::size_t index) {
+    Unit& unit = *units_[index];
+    unit.failure.reset();
+    unit.failure_has_lines = false;
+    unit.global.reset();
+    unit.parser.reset();
+    if (low_memory_) {
+        summarise_file(index);
+    } else {
+        parse(index);
     }
 }
 
@@ -342,12 +443,7 @@ void Program::parse(std::size_t index) {
         unit.source = std::make_unique<Source>(input.get());
     }
     try {
-        LexerLimits limits = line_.options.limits;
-        // One operand reads as a one-file run always has; splices only across several.
-        limits.line_splices = operand_units_ > 1;
-        unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
-                                line_.options.language);
-        unit.include_names = included_names(*unit.parser);
+        read_unit(unit);
         unit.parsed = true;
     } catch (const Failure& failure) {
         if (unit.parser && failure.line >= 0) {
@@ -364,6 +460,28 @@ void Program::parse(std::size_t index) {
         keep(plain_failure("out of memory"), false);
     }
     unit.source.reset();
+}
+
+// A file read into its tree, its includes found; a fragment that could not be read so is
+// read for its lines.
+void Program::read_unit(Unit& unit) {
+    LexerLimits limits = line_.options.limits;
+    // One operand reads as a one-file run always has; splices only across several.
+    limits.line_splices = operand_units_ > 1;
+    if (unit.fragment) {
+        unit.global = read_lines(unit.parser, *unit.source, *unit.report, limits,
+                                 line_.options.language);
+        return;
+    }
+    HeaderFinder finder(*this, unit.path);
+    unit.fragments_seen = fragment_identities_.size();
+    unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
+                            line_.options.language, &finder);
+    unit.include_names.clear();
+    for (const EverydayWatch::Include& include : unit.parser->includes()) {
+        if (!include.inside) unit.include_names.push_back(include.name);
+    }
+    unit.inside_paths = unit.parser->included_inside();
 }
 
 // Files [first, end) read by a pool of workers. A region serves one thread, and the trees are
@@ -472,8 +590,9 @@ bool defines_main(const Scope& global) {
 }
 
 // The calls that start one file's run: its main, the roots, its entries, and with --library
-// or a keep comment its definitions.
-void Program::mark_starts(Marking& marking, Scope& global, Parser& parser) const {
+// or a keep comment its definitions; all of them with `every_definition`.
+void Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
+                          bool every_definition) const {
     if (defines_main(global)) marking.resolve_function(global, String("main"));
     for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
     for (const String& name : parser.entry_names()) marking.mark_entry(name.view());
@@ -481,12 +600,14 @@ void Program::mark_starts(Marking& marking, Scope& global, Parser& parser) const
     std::vector<std::string_view> starts;
     global.children.for_each([&](Scope* function) {
         if (function->name.length() == 0) return;
-        if ((line_.options.library && !function->internal) || keep_comment(lines, function->start)) {
+        if (every_definition || (line_.options.library && !function->internal) ||
+            keep_comment(lines, function->start)) {
             starts.push_back(function->name.view());
         }
     });
     global.variables.for_each([&](Variable* variable) {
-        if ((line_.options.library && !variable->internal) || keep_comment(lines, variable->start)) {
+        if (every_definition || (line_.options.library && !variable->internal) ||
+            keep_comment(lines, variable->start)) {
             starts.push_back(variable->name.view());
         }
     });
@@ -522,7 +643,9 @@ void Program::mark() {
         String main_name("main");
         units_.front()->marking->resolve_function(*units_.front()->global, main_name);
     }
-    for (const auto& unit : units_) mark_starts(*unit->marking, *unit->global, *unit->parser);
+    for (const auto& unit : units_) {
+        mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
+    }
     for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
     while (!pending_.empty()) {
         auto [index, name] = pending_.front();
@@ -540,8 +663,12 @@ bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
         StringList& lines = unit->parser->line_buffer().lines();
         unit->report->source_bytes(source_bytes(unit->parser->line_buffer()));
         unit->report->analysed(*unit->global, lines);
-        unit->unused = report_unused(*unit->global, lines, *unit->report, line_.options.fill,
-                                     cut_rules(*unit->parser));
+        if (unit->fragment) {
+            unit->report->reported();
+        } else {
+            unit->unused = report_unused(*unit->global, lines, *unit->report,
+                                         line_.options.fill, cut_rules(*unit->parser));
+        }
         unused += unit->unused;
         hand_copy(*unit);
     }
@@ -577,22 +704,15 @@ int Program::run() {
     std::optional<SignalCleanup> cleanup;
     if (!line_.output_file.empty() || !line_.out_dir.empty()) cleanup.emplace(copies);
     with_stack_room([&] {
-        // In waves: the operands, then the headers that they include, and so on.
-        for (std::size_t first = 0; first < units_.size();) {
-            std::size_t end = units_.size();
-            parse_wave(first, end);
-            for (std::size_t i = first; i < end; ++i) {
-                Unit& unit = *units_[i];
-                if (unit.parsed) {
-                    find_includes(i);
-                    continue;
-                }
-                failed = true;
-                const StringList* lines =
-                    unit.failure_has_lines ? &unit.parser->line_buffer().lines() : nullptr;
-                unit.report->failed(*unit.failure, lines);
-            }
-            first = end;
+        read_all();
+        // Told once every file is read: a file included inside a declaration is no file
+        // of its own, whatever its reading as one found.
+        for (auto& unit : units_) {
+            if (unit->parsed) continue;
+            failed = true;
+            const StringList* lines =
+                unit->failure_has_lines ? &unit->parser->line_buffer().lines() : nullptr;
+            unit->report->failed(*unit->failure, lines);
         }
         if (failed) return;
         // Headers reached by #include are inputs too.

@@ -85,6 +85,12 @@ void Program::mark_summaries() {
         live[i].assign(units_[i]->summary->next.size(), 0);
         arrived[i].assign(units_[i]->summary->definitions.size(), 0);
         run(i, FileSummary::start);
+        // Everything a file included inside a declaration defines stays.
+        if (units_[i]->fragment) {
+            for (const FileSummary::Definition& definition : units_[i]->summary->definitions) {
+                run(i, definition.node);
+            }
+        }
     }
     while (!work.empty()) {
         auto [unit, node] = work.back();
@@ -120,7 +126,8 @@ private:
 };
 
 // Reads one file again, marks it from its starts and what the other files use of it, reports
-// it and writes its copy; then drops it.
+// it and writes its copy; then drops it. A file included inside a declaration is read for
+// its lines alone, and loses nothing.
 void Program::cut_file(std::size_t index, PendingCopies& copies) {
     Unit& unit = *units_[index];
     Region region;
@@ -129,29 +136,12 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
     parse(index);
     if (unit.parsed) {
         try {
-            Parser& parser = *unit.parser;
-            Scope& global = *unit.global;
-            global.executed = true;
-            std::unique_ptr<OtherFiles> others;
-            if (units_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
-            Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
-                            known_names(line_.options.language, parser), others.get());
-            if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
-            mark_starts(marking, global, parser);
-            marking.mark_file_scope_uses();
-            const FileSummary& summary = *unit.summary;
-            for (std::uint32_t d : unit.arriving) {
-                marking.mark_definitions(summary.names[summary.definitions[d].name]);
+            if (unit.fragment) {
+                pass_fragment(index);
+            } else {
+                mark_and_report(index);
             }
-            StringList& lines = parser.line_buffer().lines();
-            unit.report->source_bytes(source_bytes(parser.line_buffer()));
-            unit.report->analysed(global, lines);
-            unit.unused = report_unused(global, lines, *unit.report, line_.options.fill,
-                                        cut_rules(parser));
-            if (!unit.copy_place.empty()) {
-                unit.copy_failure =
-                    copies.write(unit.path, unit.parser->line_buffer(), unit.copy_place);
-            }
+            write_copy(index, copies);
         } catch (const std::bad_alloc&) {
             unit.copy_failure = plain_failure("out of memory");
         }
@@ -159,6 +149,47 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
     unit.failure_has_lines = false;
     unit.global.reset();
     unit.parser.reset();
+}
+
+// Marks a file read again from its starts and what the other files use of it, and reports
+// and cuts what stays unused.
+void Program::mark_and_report(std::size_t index) {
+    Unit& unit = *units_[index];
+    Parser& parser = *unit.parser;
+    Scope& global = *unit.global;
+    global.executed = true;
+    std::unique_ptr<OtherFiles> others;
+    if (units_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
+    Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
+                    known_names(line_.options.language, parser), others.get());
+    if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
+    mark_starts(marking, global, parser);
+    marking.mark_file_scope_uses();
+    const FileSummary& summary = *unit.summary;
+    for (std::uint32_t d : unit.arriving) {
+        marking.mark_definitions(summary.names[summary.definitions[d].name]);
+    }
+    StringList& lines = parser.line_buffer().lines();
+    unit.report->source_bytes(source_bytes(parser.line_buffer()));
+    unit.report->analysed(global, lines);
+    unit.unused = report_unused(global, lines, *unit.report, line_.options.fill, cut_rules(parser));
+}
+
+// A file included inside a declaration, read again for its lines: it loses nothing.
+void Program::pass_fragment(std::size_t index) {
+    Unit& unit = *units_[index];
+    LineBuffer& lines = unit.parser->line_buffer();
+    unit.report->source_bytes(source_bytes(lines));
+    unit.report->analysed(*unit.global, lines.lines());
+    unit.report->reported();
+}
+
+// The copy of a file read again, where -o or --out-dir put it.
+void Program::write_copy(std::size_t index, PendingCopies& copies) {
+    Unit& unit = *units_[index];
+    if (!unit.copy_place.empty()) {
+        unit.copy_failure = copies.write(unit.path, unit.parser->line_buffer(), unit.copy_place);
+    }
 }
 
 bool SummaryLinks::reach(Scope&, std::string_view name) {

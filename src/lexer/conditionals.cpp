@@ -263,12 +263,14 @@ bool Lexer::reads_branch(std::string_view text) {
         Known known = word == "if" ? known_condition(condition) : Known::no;
         conditionals_.push_back(known == Known::always);
         branches_.push_back({directive_line_, known == Known::no});
+        certainty_.push_back({known != Known::always, known == Known::no});
         return known != Known::never;
     }
     if (conditionals_.empty()) return true;
     if (word == "endif") {
         conditionals_.pop_back();
         branches_.pop_back();
+        certainty_.pop_back();
         return true;
     }
     if (word != "elif" && word != "else") return true;
@@ -277,8 +279,18 @@ bool Lexer::reads_branch(std::string_view text) {
     Known known = word == "elif" ? known_condition(condition) : Known::no;
     if (known == Known::never) return false;
     branches_.back() = {directive_line_, known == Known::no};
+    // After a branch that may have been taken, none is taken for certain.
+    bool unknown = word == "elif" && known == Known::no;
+    Certainty& group = certainty_.back();
+    group.uncertain = unknown || group.maybe_taken;
+    group.maybe_taken = group.maybe_taken || unknown;
     if (known == Known::always || word == "else") conditionals_.back() = true;
     return true;
+}
+
+bool Lexer::in_uncertain_branch() const {
+    return std::any_of(certainty_.begin(), certainty_.end(),
+                       [](const Certainty& group) { return group.uncertain; });
 }
 
 // Skips the lines of a dead branch, nested conditionals included, up to the `#elif`, `#else`
@@ -299,6 +311,10 @@ bool Lexer::skip_branch() {
         directive_text_.clear();
         bool ended = scan_directive_text();
         line_buffer_.keep_directive_lines(first_line, char_position_.line);
+        if (observer_ != nullptr) {
+            observer_->directive(directive_text_.view(),
+                                 {first_line, char_position_.line, consumed_kind_, true});
+        }
         if (!ended) return false;
         std::string_view condition;
         std::string_view word = directive_word(directive_text_.view(), &condition);

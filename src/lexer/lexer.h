@@ -115,6 +115,9 @@ public:
     // The line of the directive that opened the branch under an unknown condition where a
     // reading that failed may recover, or -1.
     std::int32_t suspect_branch() const;
+    // Everyday C: whether the text read now stands in a branch of a conditional that the
+    // compiler may skip (its condition, or that of a branch before it, is unknown here).
+    bool in_uncertain_branch() const;
     // Branches, by the line of the directive that opens them, to skip as dead ones.
     void skip_unreadable_branches(std::unordered_set<std::int32_t> lines) {
         unreadable_branches_ = std::move(lines);
@@ -250,6 +253,13 @@ private:
     bool skipped_dead_branch_ = false;
     // Everyday C: per open conditional, whether one of its branches is taken for certain.
     std::vector<char> conditionals_;
+    // Per open conditional: whether the branch being read may be skipped, and whether an
+    // earlier branch (or this one) may have been taken.
+    struct Certainty {
+        bool uncertain;
+        bool maybe_taken;
+    };
+    std::vector<Certainty> certainty_;
 };
 
 }  // namespace cullsrc

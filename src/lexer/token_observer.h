@@ -3,18 +3,29 @@
 // consumed token with its text and the kind after it, and the text of each directive. The
 // subset's lexer has no observer.
 
+#include <cstdint>
 #include <string_view>
 
 #include "lexer/token.h"
 
 namespace cullsrc {
 
+// Where a directive stands: its lines, the kind of the last token consumed before it (INVALID
+// before the first), and whether it lies in a branch of a conditional that the reading skips.
+struct DirectivePlace {
+    std::int32_t first_line;
+    std::int32_t last_line;
+    TokenKind after;
+    bool skipped;
+};
+
 class TokenObserver {
 public:
     virtual ~TokenObserver() = default;
     virtual void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) = 0;
-    // A directive's text after the '#', continued lines joined, comments blanked.
-    virtual void directive(std::string_view text) = 0;
+    // A directive's text after the '#', continued lines joined, comments blanked, and where
+    // it stands. A skipped one is told too: the compiler may see it where the reading does not.
+    virtual void directive(std::string_view text, const DirectivePlace& place) = 0;
     // A name in a dead branch of a conditional, which the lexer skips: the compiler never
     // sees it, but a reading that takes it as code would, so it counts as a use.
     virtual void dead_name(std::string_view name) = 0;

@@ -199,10 +199,11 @@ void Parser::parse_array_bound(Scope& uses) {
     recorder_->bound_read(before);
 }
 
-void Parser::declare_variable(Scope& scope, const String& name, Position start, Position end,
-                              Position own_start, Position next_start) {
+Variable& Parser::declare_variable(Scope& scope, const String& name, Position start,
+                                   Position end, Position own_start, Position next_start) {
     Variable& variable = scope.add_variable(name, start, end);
     recorder_->declared(scope, variable, own_start, next_start);
+    return variable;
 }
 
 }  // namespace cullsrc

@@ -26,9 +26,10 @@ void EverydayRecorder::begin_declarator(Scope& scope) {
     }
 }
 
+// A file included right after the `=` is the initializer, or part of it.
 void EverydayRecorder::begin_initializer() {
     initializer_open_ = true;
-    effects_mark_ = tokens_.effects();
+    effects_mark_ = tokens_.effects_before_includes();
 }
 
 std::uint64_t EverydayRecorder::effects() const { return tokens_.effects(); }

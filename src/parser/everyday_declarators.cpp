@@ -351,8 +351,9 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     if (place == CPlace::parameter) {
         scope.add_parameter(name, declared.start, declared.end);
     } else {
-        declare_variable(scope, name, declared.start, declared.end, declared.own_start,
-                         declared.next_start);
+        Variable& variable = declare_variable(scope, name, declared.start, declared.end,
+                                              declared.own_start, declared.next_start);
+        variable.external = place == CPlace::local && specifiers.is_extern;
         note_cpp_construction(scope, specifiers);
     }
 }

@@ -22,6 +22,7 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
             break;
         case EXTERN:
             match(EXTERN);
+            specifiers.is_extern = true;
             // extern "C": the linkage name, then a declaration or a block of them.
             if (current_token() == STRING) {
                 match(STRING);

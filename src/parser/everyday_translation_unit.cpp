@@ -59,6 +59,8 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         cpp_declaration_start_.is_set() ? std::exchange(cpp_declaration_start_, {}) : token_start();
     DeclarationRecord record(*this, scope, declaration_start);
     entry_attribute_ = false;
+    // Read where the build may skip it: at its start, or by the time its name is read.
+    bool conditional = in_uncertain_branch();
     CSpecifiers specifiers;
     if (std::exchange(extern_read_, false)) ++specifiers.parts;
     parse_c_specifiers(scope, specifiers);
@@ -109,8 +111,10 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         start = token_start();
         parse_c_declarator(*declarator);
     }
-    if (declarator->function != nullptr && specifiers.is_static) {
-        declarator->function->internal = true;
+    conditional = conditional || in_uncertain_branch();
+    if (declarator->function != nullptr) {
+        declarator->function->internal = specifiers.is_static;
+        declarator->function->conditional = conditional;
     }
     if (declarator->function != nullptr && cpp_mode()) {
         parse_cpp_function_tail(*declarator->function);
@@ -131,10 +135,9 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     std::int32_t first_new = scope.variables.size();
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
-    if (specifiers.is_static) {
-        for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
-            scope.variables.at(i)->internal = true;
-        }
+    for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
+        scope.variables.at(i)->internal = specifiers.is_static;
+        scope.variables.at(i)->conditional = conditional;
     }
     match(SEMICOLON);
     finish_declaration();
@@ -233,16 +236,28 @@ void Parser::add_macro_uses(Scope& scope) {
     });
 }
 
-// The names that the pasting macros invoked since the last call built, and those of the dead
-// branches skipped since, are uses of `scope`, the scope being read where they stood. A dead
-// branch may have stood outside the scope whose reading takes its names (before a function's
-// body), so they are uses of the file scope too; they print no warning: the compiler never
-// sees them.
+// The names that the pasting macros invoked since the last call built, those of the dead
+// branches skipped since, and those of the files included inside a declaration since, are
+// uses of `scope`, the scope being read where they stood. A dead branch may have stood
+// outside the scope whose reading takes its names (before a function's body), so they are
+// uses of the file scope too; they print no warning: the compiler never sees them. Nor do
+// the names of an included file, which the reading cannot place.
 void Parser::add_pasted_names(Scope& scope) {
     if (watch_ == nullptr) return;
     if (watch_->pastes().has_built()) {
         for (const std::string& name : watch_->pastes().take_built()) {
             scope.add_reference(String{std::string_view(name)});
+        }
+    }
+    if (watch_->has_included_names()) {
+        for (MacroName& use : watch_->take_included_names()) {
+            String name{std::string_view(use.name)};
+            if (use.call) {
+                scope.add_call(std::move(name));
+            } else {
+                scope.add_reference(std::move(name));
+            }
+            known_names_.insert(std::move(use.name));
         }
     }
     if (watch_->has_dead_names()) {

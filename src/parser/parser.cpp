@@ -45,6 +45,11 @@ void Parser::syntax_error(const char* message) const {
     expected_failure(std::string(head) + message + "\n", expected.phrase, expected.closes);
 }
 
+const std::vector<EverydayWatch::Include>& Parser::includes() const {
+    static const std::vector<EverydayWatch::Include> none;
+    return watch_ ? watch_->includes() : none;
+}
+
 Parser::~Parser() = default;
 
 }  // namespace cullsrc

@@ -56,6 +56,19 @@ public:
         no_c_turns_ = true;
     }
 
+    // Everyday C: the files included inside a declaration are read for their names, as
+    // `files` finds them (a program's run); without, only their places are known.
+    void read_included(const IncludedFiles& files) {
+        if (watch_) watch_->read_included(files);
+    }
+    // Everyday C's `#include "NAME"` lines, each placed at file scope or inside a declaration;
+    // none for the subset.
+    const std::vector<EverydayWatch::Include>& includes() const;
+    // The files read as part of a declaration, directly or through another, by their paths.
+    std::vector<std::string> included_inside() const {
+        return watch_ ? watch_->included_inside() : std::vector<std::string>{};
+    }
+
 private:
     Parser(Source& reader, ReportSink& report, LexerLimits limits, Language language,
            bool prime_now);
@@ -67,6 +80,7 @@ private:
     struct CSpecifiers {
         bool is_typedef = false;
         bool is_static = false;  // internal linkage: other files cannot name it
+        bool is_extern = false;  // in a block: names the file scope's variable or another file's
         bool opens_linkage_block = false;  // extern "C" {
         bool has_type = false;
         int parts = 0;      // specifier words, tags and names read
@@ -184,8 +198,8 @@ private:
     void begin_declarator(Scope& scope) { recorder_->begin_declarator(scope); }
     void begin_initializer() { recorder_->begin_initializer(); }
     void parse_array_bound(Scope& uses);
-    void declare_variable(Scope& scope, const String& name, Position start, Position end,
-                          Position own_start, Position next_start);
+    Variable& declare_variable(Scope& scope, const String& name, Position start, Position end,
+                               Position own_start, Position next_start);
     void finish_declaration() { recorder_->finish(previous_end()); }
 
     // translation_unit.cpp

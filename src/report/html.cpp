@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "analysis/call_record.h"
 #include "report/formats.h"
@@ -371,9 +373,14 @@ Summary summarize(const std::vector<Shade>& shades, const Lines& lines, std::int
     return summary;
 }
 
+// The bytes cut of all bytes in tenths of a percent, rounded half up: 125 for 12.5 %.
+std::int64_t share_tenths(std::int64_t bytes_cut, std::int64_t bytes) {
+    return bytes == 0 ? 0 : (bytes_cut * 1000 + bytes / 2) / bytes;
+}
+
 // "12.5 %": the bytes cut of all bytes, to a tenth of a percent.
 std::string dead_share(std::int64_t bytes_cut, std::int64_t bytes) {
-    std::int64_t tenths = bytes == 0 ? 0 : (bytes_cut * 1000 + bytes / 2) / bytes;
+    std::int64_t tenths = share_tenths(bytes_cut, bytes);
     char share[32];
     std::snprintf(share, sizeof share, "%lld.%lld %%", static_cast<long long>(tenths / 10),
                   static_cast<long long>(tenths % 10));
@@ -762,8 +769,8 @@ void write_page(const Page& page, TextSink& out) {
 namespace {
 
 constexpr std::string_view program_style = R"(<style>
-table.index{border-collapse:collapse;margin:.4em 0}table.index td,table.index th{padding:.1em .6em .1em 0;text-align:left}
-table.index td.n{text-align:right}section.file{margin-top:1.5em}
+table.index{border-collapse:collapse;margin:.4em 0;width:100%}table.index td,table.index th{padding:.1em .6em .1em 0;text-align:left;vertical-align:top;white-space:nowrap}
+table.index td:first-child{white-space:normal;overflow-wrap:anywhere}table.index .n{text-align:right}table.index th.n:last-child,table.index td.n:last-child{padding-right:0}section.file{margin-top:1.5em}
 .hide:checked~.src .u-fn,.hide:checked~.src .u-var,.hide:checked~.src .h{display:none}
 </style>
 )";
@@ -799,6 +806,33 @@ void write_program_tree(Html& html, std::span<const TreeNode> tree,
     html.raw("</ul>\n");
 }
 
+// A path that a narrow column wraps after a '/' rather than inside a name.
+void wrapping_path(Html& html, std::string_view path) {
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+         slash = path.find('/')) {
+        html.text(path.substr(0, slash + 1)).raw("<wbr>");
+        path.remove_prefix(slash + 1);
+    }
+    html.text(path);
+}
+
+// The order in which the page shows the files: where the dead code is first, so that the first
+// screen shows it. By dead share as shown, then by number of unused declarations (both
+// descending), then by path.
+std::vector<std::size_t> files_by_dead_code(std::span<const Page> pages,
+                                            const std::vector<Summary>& summaries) {
+    std::vector<std::size_t> order(pages.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto key = [&](std::size_t i) {
+        const Summary& summary = summaries[i];
+        return std::tuple(-share_tenths(summary.bytes_cut, summary.bytes),
+                          -(summary.functions + summary.variables), pages[i].file_name);
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    return order;
+}
+
 }  // namespace
 
 void write_program_page(std::span<const Page> pages, std::span<const TreeNode> tree,
@@ -827,11 +861,12 @@ void write_program_page(std::span<const Page> pages, std::span<const TreeNode> t
     head(html, title, "Unused code");
     html.raw(program_style);
     html.raw("<aside>\n<h2>Files</h2>\n<table class=index id=files>\n")
-        .raw("<tr><th>File</th><th>Dead share</th><th>Unused</th></tr>\n");
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        html.raw("<tr><td><a href=\"#f").number(static_cast<std::int64_t>(i) + 1).raw("\">")
-            .text(pages[i].file_name)
-            .raw("</a></td><td class=n>")
+        .raw("<tr><th>File</th><th class=n>Dead share</th><th class=n>Unused</th></tr>\n");
+    std::vector<std::size_t> order = files_by_dead_code(pages, summaries);
+    for (std::size_t i : order) {
+        html.raw("<tr><td><a href=\"#f").number(static_cast<std::int64_t>(i) + 1).raw("\">");
+        wrapping_path(html, pages[i].file_name);
+        html.raw("</a></td><td class=n>")
             .raw(dead_share(summaries[i].bytes_cut, summaries[i].bytes))
             .raw("</td><td class=n>")
             .number(summaries[i].functions + summaries[i].variables)
@@ -846,7 +881,7 @@ void write_program_page(std::span<const Page> pages, std::span<const TreeNode> t
              "variable</span><span class=u-kept>unused, kept</span></p>\n");
     write_program_tree(html, tree, prefixes, pages);
     html.raw("</aside>\n<main>\n");
-    for (std::size_t i = 0; i < pages.size(); ++i) {
+    for (std::size_t i : order) {
         std::string_view prefix = prefixes[i];
         html.raw("<section class=file id=f").number(static_cast<std::int64_t>(i) + 1)
             .raw(">\n<h2><code>")

@@ -62,6 +62,9 @@ public:
     bool executed = false;
     // A function defined `static` (extended language): no other file can call it.
     bool internal = false;
+    // Defined in a branch of a conditional that the build may skip (extended language): a
+    // call may bind another file's definition of the name instead.
+    bool conditional = false;
 
 private:
     // Destroys a child: in place when it lives in the arena, else as a heap object.

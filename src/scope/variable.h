@@ -52,6 +52,12 @@ struct Variable {
     bool parameter;
     // Declared `static` at file scope (extended language): no other file can name it.
     bool internal = false;
+    // Declared at file scope in a branch of a conditional that the build may skip (extended
+    // language): another file's definition of the name may be the one a use binds.
+    bool conditional = false;
+    // Declared `extern` in a block (extended language): a use of it is a use of the file
+    // scope's variable of that name, or of another file's.
+    bool external = false;
     Position start;
     Position end;
     DeclaratorDetail* detail = nullptr;  // extended language only

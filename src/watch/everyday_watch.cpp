@@ -5,6 +5,7 @@ namespace cullsrc {
 void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
     tokens_.see(kind, lexeme, next);
     pastes_.see(kind, lexeme, next);
+    places_.see(kind, lexeme);
 }
 
 namespace {
@@ -23,9 +24,39 @@ bool names_cpp_header(std::string_view text) {
 
 }  // namespace
 
-void EverydayWatch::directive(std::string_view text) {
+void EverydayWatch::directive(std::string_view text, const DirectivePlace& place) {
+    std::string_view included = quoted_include(text);
+    if (!included.empty()) include(included, place);
+    // What a skipped branch defines is no macro of the reading.
+    if (place.skipped) return;
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
     macros_.read_directive(text);
+}
+
+// A file included inside a declaration is that declaration's text: its names are uses of the
+// scope there, as the macros defined at this point expand them, and its tokens may have an
+// effect there, as they would written in place. A file not read whole may have one. Such a
+// file included at file scope as well is read in its place there too.
+void EverydayWatch::include(std::string_view name, const DirectivePlace& place) {
+    bool inside = !places_.at_file_scope(place.after);
+    includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
+    if (!inside) {
+        // Its names are uses of the file scope, which takes them at the next declaration.
+        if (fragments_ && files_->read_in_place(name)) {
+            TokenWatch probe = tokens_;
+            fragments_->read(name, probe);
+        }
+        return;
+    }
+    bool effect = true;
+    if (fragments_) {
+        // The token before the directive is not seen yet: the copy sees it first.
+        TokenWatch probe = tokens_;
+        if (place.after != INVALID) probe.see(place.after, {}, INVALID);
+        std::uint64_t before = probe.effects();
+        effect = !fragments_->read(name, probe) || probe.effects() != before;
+    }
+    if (effect) tokens_.include_inside();
 }
 
 }  // namespace cullsrc

@@ -1,12 +1,17 @@
 #pragma once
-// The observer of the everyday-C lexer: it reads the #define bodies and counts, over the
-// consumed tokens, what the cuts of a declaration need to know.
+// The observer of the everyday-C lexer: it reads the #define bodies, counts over the consumed
+// tokens what the cuts of a declaration need to know, and places each #include: a file
+// included inside a declaration is read for its names, which belong to that place.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lexer/token_observer.h"
+#include "watch/fragments.h"
+#include "watch/include_places.h"
 #include "watch/macro_uses.h"
 #include "watch/paste_calls.h"
 #include "watch/token_watch.h"
@@ -18,7 +23,7 @@ public:
     EverydayWatch() : tokens_(macros_), pastes_(macros_) {}
 
     void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override;
-    void directive(std::string_view text) override;
+    void directive(std::string_view text, const DirectivePlace& place) override;
     void dead_name(std::string_view name) override { dead_names_.emplace_back(name); }
 
     MacroUses& macros() { return macros_; }
@@ -31,10 +36,39 @@ public:
     // Whether an #include named a header of the C++ library (<vector>, <bits/stdc++.h>).
     bool cpp_headers() const { return cpp_headers_; }
 
+    // Reads the files included inside declarations, as `files` finds them; without, only
+    // their places are known.
+    void read_included(const IncludedFiles& files) {
+        files_ = &files;
+        fragments_ = std::make_unique<FragmentReader>(files, macros_);
+    }
+    struct Include {
+        std::string name;  // as `#include "NAME"` writes it
+        bool inside;       // inside a declaration, not at file scope
+        std::int32_t first_line;
+        std::int32_t last_line;
+    };
+    const std::vector<Include>& includes() const { return includes_; }
+    // The names of the files included inside declarations since the last call, handed over.
+    std::vector<MacroName> take_included_names() {
+        return fragments_ ? fragments_->take_names() : std::vector<MacroName>{};
+    }
+    bool has_included_names() const { return fragments_ && fragments_->has_names(); }
+    // Every file read as part of a declaration, directly or through another, by its path.
+    std::vector<std::string> included_inside() const {
+        return fragments_ ? fragments_->paths() : std::vector<std::string>{};
+    }
+
 private:
+    void include(std::string_view name, const DirectivePlace& place);
+
     MacroUses macros_;
     TokenWatch tokens_;
     PasteCalls pastes_;
+    IncludePlaces places_;
+    const IncludedFiles* files_ = nullptr;
+    std::unique_ptr<FragmentReader> fragments_;
+    std::vector<Include> includes_;
     bool cpp_headers_ = false;
     std::vector<std::string> dead_names_;
 };

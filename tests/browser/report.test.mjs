@@ -565,7 +565,14 @@ test('a program page: the index, each file\'s findings and shades, in that file 
     cells: [...row.cells].map((cell) => cell.textContent),
     href: row.querySelector('a')?.getAttribute('href') })));
   const total = index.pop();
-  assert.deepEqual(index.map((row) => row.cells[0]).sort(), [...files.keys()].sort());
+  // Where the dead code is comes first: by dead share, then by number of findings, then by
+  // path.
+  const tenths = (file) => Math.floor((file.cut.length * 1000 + Math.floor(file.source.length / 2)) /
+    file.source.length);
+  const byDeadCode = [...files.entries()].sort(([nameA, a], [nameB, b]) =>
+    tenths(b) - tenths(a) || b.findings.length - a.findings.length ||
+    (nameA < nameB ? -1 : nameA > nameB ? 1 : 0)).map(([name]) => name);
+  assert.deepEqual(index.map((row) => row.cells[0]), byDeadCode);
   for (const { cells: [name, share, count] } of index) {
     assert.equal(share, files.get(name).share, name);
     assert.equal(count, String(files.get(name).findings.length), name);
@@ -685,6 +692,81 @@ test('a program page: each file\'s "Hide unused code" hides that file\'s cut cod
   }
   assert.deepEqual([...hidden.keys()].sort(), [...files.keys()].sort());
   await page.close();
+});
+
+// A real program, the cjson tree as a user runs it (`.`): in a laptop's window and in a narrow
+// one, the first screen shows where the dead code is, and the index shows every column whole
+// (file names wrap, the numbers never leave the visible part of the side bar).
+test('a program page: the index puts the dead code first and shows every column', async () => {
+  const tree = path.join(here, '..', 'third_party', 'cjson');
+  const gcc = run(['--extended', '--report=gcc', '.'], tree);
+  assert.equal(gcc.status, 0);
+  const dead = new Map();
+  for (const [, file] of gcc.stdout.toString('latin1')
+    .matchAll(/^(.+?):\d+:\d+: warning: unused \w+ '\w+' \[unused-\w+\]$/gm)) {
+    dead.set(file, (dead.get(file) ?? 0) + 1);
+  }
+  assert.ok(dead.size >= 2, `files with dead code: ${[...dead.keys()]}`);
+  const html = run(['--extended', '--report=html', '.'], tree);
+  assert.equal(html.status, 0);
+  const file = path.join(artifacts, 'cjson.html');
+  fs.writeFileSync(file, html.stdout);
+
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 900, height: 600 }]) {
+    const { page, seen } = await open(file, viewport);
+    const layout = await page.evaluate(() => {
+      const box = (element) => {
+        const { left, right, top, bottom } = element.getBoundingClientRect();
+        return { left, right, top, bottom };
+      };
+      const aside = document.querySelector('body > aside');
+      const left = aside.getBoundingClientRect().left + aside.clientLeft;
+      const rows = [...document.querySelectorAll('#files tr')];
+      const first = document.querySelector('main > section.file');
+      return {
+        visible: { left, right: left + aside.clientWidth, bottom: innerHeight },
+        table: box(document.getElementById('files')),
+        cells: rows.map((row) => [...row.cells].map((cell) => ({ text: cell.textContent,
+          box: box(cell) }))),
+        firstSection: { name: first.querySelector('h2').textContent, box: box(first) },
+      };
+    });
+    const where = `${viewport.width}x${viewport.height}`;
+    // The table and every cell, the last column's above all, lie within the side bar's
+    // visible width.
+    assert.ok(layout.table.right <= layout.visible.right + 0.5,
+      `${where}: the index ends at ${layout.table.right}, the side bar at ${layout.visible.right}`);
+    for (const row of layout.cells) {
+      for (const cell of row) {
+        assert.ok(cell.box.left >= layout.visible.left - 0.5 &&
+          cell.box.right <= layout.visible.right + 0.5,
+        `${where}: '${cell.text}' at ${cell.box.left}-${cell.box.right}, visible ` +
+          `${layout.visible.left}-${layout.visible.right}`);
+      }
+    }
+    const rows = layout.cells.slice(1, -1).map(([name, share, unused]) => ({ name: name.text,
+      tenths: Math.round(parseFloat(share.text) * 10), unused: +unused.text, top: name.box.top }));
+    assert.deepEqual(rows.filter((row) => row.unused > 0).map((row) => [row.name, row.unused]).sort(),
+      [...dead.entries()].sort(), where);
+    // Sorted by dead share, then by number unused (both descending), then by path.
+    for (let i = 1; i < rows.length; ++i) {
+      const [a, b] = [rows[i - 1], rows[i]];
+      assert.ok(a.tenths > b.tenths || (a.tenths === b.tenths && (a.unused > b.unused ||
+        (a.unused === b.unused && a.name < b.name))), `${where}: ${a.name} before ${b.name}`);
+    }
+    // The first screen: the index starts with files that have dead code, and the first
+    // file shown in full is one of them.
+    const firstScreen = rows.filter((row) => row.top < layout.visible.bottom);
+    assert.ok(firstScreen.length >= dead.size, `${where}: ${firstScreen.length} rows in view`);
+    assert.ok(firstScreen.slice(0, dead.size).every((row) => row.unused > 0), where);
+    assert.equal(layout.firstSection.name, rows[0].name, where);
+    assert.ok(dead.has(layout.firstSection.name) &&
+      layout.firstSection.box.top < layout.visible.bottom, where);
+    await page.screenshot({ path: path.join(artifacts, `cjson-${where}.png`) });
+    assert.deepEqual(seen.errors, []);
+    assert.deepEqual(seen.requests, []);
+    await page.close();
+  }
 });
 
 test('a program page: the call tree names each live function\'s own file', async () => {

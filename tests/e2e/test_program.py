@@ -146,16 +146,36 @@ ROWS = [
 
     ("one HTML page for several files: an index, a call tree naming files, each file's source",
      CHAIN, ["--extended", "--report=html", "a.c", "b.c", "c.c"],
-     program_page(b'<a href="#f1">a.c</a></td><td class=n>0.0 %',
-                  b'<a href="#f3">c.c</a></td><td class=n>48.1 %</td><td class=n>1</td>',
+     program_page(b'<a href="#f3">c.c</a></td><td class=n>48.1 %</td><td class=n>1</td>',
+                  b'<a href="#f1">a.c</a></td><td class=n>0.0 %',
                   b'href="#f1-L2">main</a> <span class=file>(a.c)</span>',
                   b'href="#f2-L2">f</a> <span class=file>(b.c)</span>',
                   b'href="#f3-L1">g</a> <span class=file>(c.c)</span>',
-                  b"<section class=file id=f1>", b"int main(void) { return f(); }",
                   b'<section class=file id=f3>', b'href="#f3-u1">unused function &#39;h&#39;',
                   b'<span class=u-fn id=f3-u1 title="unused function &#39;h&#39;">'
-                  b"int h(void) { return 2; }\n</span>", b"</html>\n"), 0, {}),
-
+                  b"int h(void) { return 2; }\n</span>",
+                  b"<section class=file id=f1>", b"int main(void) { return f(); }",
+                  b"</html>\n"), 0, {}),
+    # Where the dead code is comes first, in the index and in the sections: by dead share,
+    # then by number unused (both descending), then by path; a path wraps after its '/'.
+    ("the HTML page of several files shows the files with dead code first",
+     {"lib": harness.DIRECTORY,
+      "a.c": b"int f(void);\nint main(void) { return f(); }\n",
+      "lib/big.c": b"int f(void) { return 0; }\nint g(void) { return 1; }\n"
+                   b"int h(void) { return 2; }\nint i(void) { return 3; }\n",
+      "lib/two.c": b"int j(void) { return 4; }\nint k(void) { return 5; }\n",
+      "z.c": b"int m(void) { return 6; }\nint n(void) { return 7; }\n",
+      "zz.c": b"int o(void) { return 6; }\nint p(void) { return 7; }\n"
+              b"int q(void) { return 8; }\nint r(void) { return 9; }\n"},
+     ["--extended", "--report=html", "a.c", "lib/big.c", "lib/two.c", "z.c", "zz.c"],
+     program_page(b'<a href="#f5">zz.c</a></td><td class=n>96.2 %</td><td class=n>4<',
+                  b'<a href="#f3">lib/<wbr>two.c</a></td><td class=n>96.2 %</td><td class=n>2<',
+                  b'<a href="#f4">z.c</a></td><td class=n>96.2 %</td><td class=n>2<',
+                  b'<a href="#f2">lib/<wbr>big.c</a></td><td class=n>72.1 %</td><td class=n>3<',
+                  b'<a href="#f1">a.c</a></td><td class=n>0.0 %</td><td class=n>0<',
+                  b"<section class=file id=f5>", b"<section class=file id=f3>",
+                  b"<section class=file id=f4>", b"<section class=file id=f2>",
+                  b"<section class=file id=f1>"), 0, {}),
     # -j N reads N files at once; what is told stays in the files' order
     ("-j 2 finds what one worker finds", MAINS, GCC + ["-j", "2", "app.c", "test.c", "lib.c"],
      unused("lib.c", 3, "never"), 0, {}),

@@ -44,8 +44,7 @@ def main():
               "jsonschema) or configure with -DCULLSRC_SCHEMA_PYTHON=<an interpreter that has it>")
         return 1
     if not os.path.isfile(schema_path):
-        print(f"FAIL: no SARIF schema at {schema_path}; configure with "
-              "-DCULLSRC_SARIF_SCHEMA=<path of sarif-schema-2.1.0.json>")
+        print(f"FAIL: no SARIF schema at {schema_path} (tests/third_party/sarif in the repository)")
         return 1
     with open(schema_path, encoding="utf-8") as f:
         schema = json.load(f)

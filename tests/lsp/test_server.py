@@ -15,7 +15,7 @@ import urllib.parse
 from lsp_client import Client, apply_edits, frame, utf16_column
 
 CULLSRC = None
-URI = "file:///work/prog.c"
+URI = "file:///cullsrc-test/prog.c"
 
 PROGRAM = (
     "int x;\n"
