@@ -125,6 +125,17 @@ inline std::string read_file(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The copy named `name` somewhere under `folder`: the pieces are given by absolute path, so their
+// copies sit at that path below the folder, from the directory shared with the current one.
+inline std::string read_copy(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(folder, error), end;
+    for (; !error && walk != end; walk.increment(error)) {
+        if (walk->path().filename() == name) return read_file(walk->path().string());
+    }
+    __builtin_trap();
+}
+
 // The whole-program properties over the pieces of `source`.
 inline void check_program(std::string_view source, bool extended) {
     std::vector<std::string_view> pieces = split_at_form_feeds(source, 6);
@@ -156,9 +167,9 @@ inline void check_program(std::string_view source, bool extended) {
     if (program.status != 0) return;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::string name = "f" + std::to_string(i) + ".c";
-        std::string copy = read_file(files.place("out/" + name));
+        std::string copy = read_copy(files.place("out"), name);
         if (!cut_in_place(pieces[i], copy)) __builtin_trap();
-        if (read_file(files.place("low/" + name)) != copy) __builtin_trap();
+        if (read_copy(files.place("low"), name) != copy) __builtin_trap();
     }
 
     // Alone, each file notes the names that its live code uses and it does not declare; with

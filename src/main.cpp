@@ -14,18 +14,22 @@
 
 namespace {
 
-// A command line that cannot run: the mistake, or why operands are missing, then the usage.
-// The default report has always printed these on standard output; a machine-read format's
-// standard output holds nothing but that format, so they go to standard error there.
+// A command line that cannot run. A mistake goes to standard error, with the usage of the form
+// in use. Operands missing under the text report print its usage on standard output, as they
+// always have, and why on standard error; under the other formats standard output holds
+// nothing but their output, so the usage goes to standard error.
 void refuse(const cullsrc::CommandLine& line, cullsrc::TextSink& console,
             cullsrc::TextSink& errors) {
-    cullsrc::TextSink& out = line.machine_output ? errors : console;
+    std::string_view usage = line.inputs_only ? cullsrc::program_usage_line : cullsrc::usage_line;
     if (!line.error.empty()) {
-        out.write(line.error + "\n");
-    } else if (!line.machine_output && line.operands.size() == 1) {
-        errors.write(cullsrc::missing_output_line);
+        errors.write(line.error + "\n");
+        errors.write(usage);
+    } else if (line.inputs_only) {
+        errors.write(usage);
+    } else {
+        if (line.operands.size() == 1) errors.write(cullsrc::missing_output_line);
+        console.write(usage);
     }
-    out.write(cullsrc::usage_line);
 }
 
 }  // namespace

@@ -47,13 +47,11 @@ constexpr OptionRow option_table[] = {
          if (format == nullptr) return false;
          line.options.report = format->name;
          line.report_chosen = true;
-         line.machine_output = line.machine_output || format->output_optional;
          return true;
      }},
     {"--why", "NAME", "only print the shortest chain of calls from main that keeps NAME",
      [](CommandLine& line, std::string_view value) {
          line.options.why = value;
-         line.machine_output = true;
          return !value.empty();
      }},
     {"--warnings", "", "with --report=gcc: also note each name that matches no declaration",
@@ -227,9 +225,9 @@ bool has_operands(const CommandLine& line) {
 }
 
 std::string help_text() {
-    std::string text =
-        "Usage: cullsrc [OPTION]... input.cpp output.cpp\n"
-        "  or:  cullsrc --report=FORMAT|--why=NAME [OPTION]... INPUT... [-o FILE|--out-dir=DIR]\n"
+    std::string text = "Usage: cullsrc [OPTION]... input.cpp output.cpp\n";
+    text.append("  or:  ").append(program_usage_line.substr(program_usage_line.find("cullsrc")));
+    text +=
         "Reports the functions and variables of a C/C++ program that can never be used in a\n"
         "run that starts at main, and writes a copy of each file with them overwritten.\n"
         "\n"

@@ -9,8 +9,11 @@
 
 namespace cullsrc {
 
-// Printed after a command-line error and when operands are missing.
+// Printed after a command-line error and when operands are missing: the usage of the form in
+// use, the text report's or that of the formats where every operand is an input.
 inline constexpr std::string_view usage_line = "Usage: cullsrc input.cpp output.cpp\n";
+inline constexpr std::string_view program_usage_line =
+    "Usage: cullsrc --report=FORMAT|--why=NAME [OPTION]... INPUT... [-o FILE|--out-dir=DIR]\n";
 
 enum class Request { run, help, version, lsp };
 
@@ -34,9 +37,6 @@ struct CommandLine {
     // Empty when the command line was understood; otherwise the one line to print before
     // the usage line.
     std::string error;
-    // A machine-read format or --why was asked for: its standard output must hold nothing
-    // but that output, so the command line's own messages go to standard error.
-    bool machine_output = false;
     // --report was given: --why prints no report, so asking for both is a mistake.
     bool report_chosen = false;
 };
@@ -44,8 +44,8 @@ struct CommandLine {
 // Options are `--name` or `--name=value` words (and `-o FILE`) before or between the
 // operands; `--` ends them; `-h` is `--help`. Under the default text report reading stops once
 // two operands are found: what follows them is ignored (and listed in `ignored`). Under the
-// other formats every operand is an input. After a mistake the options are still read, only to
-// learn where messages go; the first mistake is the one reported.
+// other formats every operand is an input. After a mistake the options are still read; the
+// first mistake is the one reported.
 CommandLine parse_command_line(int argc, const char* const* argv);
 
 // True when there are as many operands as the chosen report format needs: the input and the

@@ -134,6 +134,7 @@ std::optional<Failure> PendingCopies::write(const std::string& input, LineBuffer
     std::string folder = place.has_parent_path() ? place.parent_path().string() : ".";
     std::error_code error;
     fs::create_directories(folder, error);
+    if (error) return file_failure("cannot create output directory", folder, error.value());
     int descriptor = -1;
     if (auto problem = open_temporary(folder, target, descriptor)) return problem;
     keep_mode(descriptor, input, target);

@@ -319,6 +319,13 @@ void Program::read_fragment(std::size_t index) {
 
 namespace {
 
+// A missing second of two operands is likely the output of the two-operand form, which every
+// format but text reads as one more input.
+bool names_old_output(const CommandLine& line, const std::string& path) {
+    return line.operands.size() == 2 && path == line.operands[1] && line.output_file.empty() &&
+           line.out_dir.empty();
+}
+
 // Whether `path` (absolute and normal) lies under the directory `root`.
 bool lies_under(const fs::path& path, const fs::path& root) {
     fs::path relative = path.lexically_relative(root);
@@ -421,7 +428,14 @@ void Program::parse(std::size_t index) {
         unit.source = std::make_unique<Source>(*text);
     } else {
         input.reset(std::fopen(unit.path.c_str(), "r"));
-        if (!input) return keep(file_failure("cannot open input file", unit.path, errno), false);
+        if (!input) {
+            int reason = errno;
+            Failure failure = file_failure("cannot open input file", unit.path, reason);
+            if (reason == ENOENT && names_old_output(line_, unit.path)) {
+                failure = plain_failure(failure.message + " (to write a copy, use -o FILE)");
+            }
+            return keep(std::move(failure), false);
+        }
         struct stat info {};
         if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
             return keep(file_failure("cannot open input file", unit.path, EISDIR), false);

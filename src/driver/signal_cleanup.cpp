@@ -1,6 +1,7 @@
 #include "driver/signal_cleanup.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include "driver/pending_copies.h"
 
@@ -20,9 +21,14 @@ SignalCleanup::SignalCleanup(PendingCopies& copies) : copies_(copies) {
 }
 
 void SignalCleanup::watch() {
-    int signal = 0;
-    while (sigwait(&watched_, &signal) == 0) {
-        if (stopping_.load()) return;
+    for (;;) {
+        siginfo_t info{};
+        int signal = sigwaitinfo(&watched_, &info);
+        if (signal < 0) continue;  // EINTR
+        // The destructor's wake-up, sent by this process itself (si_code at most 0: sent by a
+        // process, not by the kernel for a terminal's Ctrl-C); any other signal, even during
+        // the stop, is one to obey.
+        if (stopping_.load() && info.si_code <= 0 && info.si_pid == getpid()) return;
         copies_.discard();
         // The disposition is the default one: unblocked in this thread alone, the signal ends
         // the process as if it had never been held.

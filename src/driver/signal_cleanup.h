@@ -3,8 +3,8 @@
 // files before it ends.
 //
 // Nothing runs in a signal handler: while the cleanup lives, the signals are blocked in every
-// thread of the run and one watcher thread waits for them with sigwait. The watcher then runs
-// as ordinary code: it takes the copies' lock (so no worker is halfway through making a
+// thread of the run and one watcher thread waits for them with sigwaitinfo. The watcher then
+// runs as ordinary code: it takes the copies' lock (so no worker is halfway through making a
 // temporary file), removes every temporary file, and lets the signal end the process as it
 // would have. So nothing needs to be async-signal-safe, and no global state is needed to reach
 // the copies from a handler: the watcher holds a reference to them.

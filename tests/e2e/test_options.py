@@ -21,6 +21,8 @@ import harness  # noqa: E402
 from harness import ABSENT, DIRECTORY  # noqa: E402
 
 USAGE = b"Usage: cullsrc input.cpp output.cpp\n"
+PROGRAM_USAGE = (b"Usage: cullsrc --report=FORMAT|--why=NAME [OPTION]... INPUT... "
+                 b"[-o FILE|--out-dir=DIR]\n")
 MISSING_OUTPUT = (b"cullsrc: missing the output file "
                   b"(or choose --report=gcc|sarif|html to only check)\n")
 FULL = b"cullsrc: cannot write output file '/dev/full': No space left on device\n"
@@ -302,8 +304,10 @@ WHY_ANSWERS = [
 ]
 
 
-def error_then_usage(line):
-    return fixed(line + b"\n" + USAGE)
+def error_then_usage(line, usage=USAGE):
+    """Standard error after a mistake on the command line: the mistake, then the usage of the
+    form in use; standard output stays empty."""
+    return line + b"\n" + usage
 
 
 # name, files laid out before the run, arguments, standard output, status,
@@ -317,53 +321,66 @@ CASES = [
     ("--version", {}, ["--version"], "version", 0, {}),
     ("-h is --help", {}, ["-h"], help_checker, 0, {}),
 
-    # errors of the command line: the message, the usage line, status 1, nothing created
+    # errors of the command line: the message and the usage line on standard error, status 1,
+    # nothing created
     ("unknown option", {"order.cpp": ORDER}, ["--bogus", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: unknown option '--bogus'")),
     ("unknown option between the operands", {"order.cpp": ORDER},
      ["order.cpp", "--bogus=1", "out.cpp"],
-     error_then_usage(b"cullsrc: unknown option '--bogus=1'"), 1, {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: unknown option '--bogus=1'")),
     ("unknown report format", {"order.cpp": ORDER}, ["--report=xml", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value 'xml' for '--report'"), 1, {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: invalid value 'xml' for '--report'")),
     ("report format in capitals", {"order.cpp": ORDER}, ["--report=GCC", "order.cpp"],
-     error_then_usage(b"cullsrc: invalid value 'GCC' for '--report'"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: invalid value 'GCC' for '--report'")),
     ("unknown fill", {"order.cpp": ORDER}, ["--fill=zero", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value 'zero' for '--fill'"), 1, {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: invalid value 'zero' for '--fill'")),
     ("exit code 0", {"order.cpp": ORDER}, ["--error-exitcode=0", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value '0' for '--error-exitcode'"), 1,
-     {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: invalid value '0' for '--error-exitcode'")),
     ("exit code 256", {}, ["--error-exitcode=256", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value '256' for '--error-exitcode'"), 1,
-     {"out.cpp": ABSENT}),
+     fixed(b""), 1, {"out.cpp": ABSENT},
+     error_then_usage(b"cullsrc: invalid value '256' for '--error-exitcode'")),
     ("exit code -1", {}, ["--error-exitcode=-1", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value '-1' for '--error-exitcode'"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: invalid value '-1' for '--error-exitcode'")),
     ("exit code not a number", {}, ["--error-exitcode=2x", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value '2x' for '--error-exitcode'"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: invalid value '2x' for '--error-exitcode'")),
     ("exit code empty", {}, ["--error-exitcode=", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: invalid value '' for '--error-exitcode'"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: invalid value '' for '--error-exitcode'")),
     ("value missing", {}, ["--report", "order.cpp", "out.cpp"],
-     error_then_usage(b"cullsrc: option '--report' needs a value"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: option '--report' needs a value")),
     ("value not taken", {}, ["--help=all"],
-     error_then_usage(b"cullsrc: option '--help' takes no value"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: option '--help' takes no value")),
     ("value not taken by --version", {}, ["--version=2"],
-     error_then_usage(b"cullsrc: option '--version' takes no value"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: option '--version' takes no value")),
     ("an error wins over --help", {}, ["--help", "--bogus"],
-     error_then_usage(b"cullsrc: unknown option '--bogus'"), 1, {}),
+     fixed(b""), 1, {},
+     error_then_usage(b"cullsrc: unknown option '--bogus'")),
     ("text needs the output operand", {"order.cpp": ORDER}, ["--report=text", "order.cpp"],
      fixed(USAGE), 1, {}, MISSING_OUTPUT),
-    ("gcc still needs the input", {}, ["--report=gcc"], fixed(b""), 1, {}, USAGE),
+    ("gcc still needs the input", {}, ["--report=gcc"], fixed(b""), 1, {}, PROGRAM_USAGE),
 
     # a machine-read format's standard output holds that format or nothing: the command
     # line's mistakes go to standard error
     ("sarif, unknown option", {"order.cpp": ORDER}, ["--report=sarif", "--bogus", "order.cpp"],
-     fixed(b""), 1, {}, b"cullsrc: unknown option '--bogus'\n" + USAGE),
+     fixed(b""), 1, {}, b"cullsrc: unknown option '--bogus'\n" + PROGRAM_USAGE),
     ("unknown option before the format", {"order.cpp": ORDER},
      ["--bogus", "--report=html", "order.cpp"], fixed(b""), 1, {},
-     b"cullsrc: unknown option '--bogus'\n" + USAGE),
+     b"cullsrc: unknown option '--bogus'\n" + PROGRAM_USAGE),
     ("gcc, bad fill", {"order.cpp": ORDER}, ["--report=gcc", "--fill=x", "order.cpp"],
-     fixed(b""), 1, {}, b"cullsrc: invalid value 'x' for '--fill'\n" + USAGE),
+     fixed(b""), 1, {}, b"cullsrc: invalid value 'x' for '--fill'\n" + PROGRAM_USAGE),
     ("why, bad exit code", {"order.cpp": ORDER}, ["--why=g", "--error-exitcode=0", "order.cpp"],
-     fixed(b""), 1, {}, b"cullsrc: invalid value '0' for '--error-exitcode'\n" + USAGE),
+     fixed(b""), 1, {}, b"cullsrc: invalid value '0' for '--error-exitcode'\n" + PROGRAM_USAGE),
     ("options alone", {}, ["--fill=space", "--error-exitcode=3"], fixed(USAGE), 1, {}),
 
     # `--` and operands that start with a dash
@@ -518,16 +535,16 @@ CASES = [
      fixed(b"z: unused (unreachable from main)\n"), 0, {}),
     ("why, broken", {"bad.cpp": BAD}, ["--why=main", "bad.cpp"], fixed(BAD_TEXT), 1, {}),
     ("why with a report", {"order.cpp": ORDER}, ["--report=gcc", "--why=g", "order.cpp"],
-     fixed(b""), 1, {}, b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+     fixed(b""), 1, {}, b"cullsrc: --why cannot be combined with --report\n" + PROGRAM_USAGE),
     ("why with the text report by name", {"order.cpp": ORDER},
      ["--why=g", "--report=text", "order.cpp", "out.cpp"], fixed(b""), 1, {"out.cpp": ABSENT},
-     b"cullsrc: --why cannot be combined with --report\n" + USAGE),
+     b"cullsrc: --why cannot be combined with --report\n" + PROGRAM_USAGE),
 ] + [
     (f"why: {name}", {"w.c": WHY_SOURCE}, [f"--why={asked}", "w.c"], fixed(want), 0, {})
     for name, asked, want in WHY_ANSWERS
 ] + [
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
-     fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + USAGE),
+     fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + PROGRAM_USAGE),
 ]
 
 

@@ -186,11 +186,18 @@ ROWS = [
     ("-j2, as make takes it", MAINS, GCC + ["-j2", "app.c", "test.c", "lib.c"],
      unused("lib.c", 3, "never"), 0, {}),
     ("-j needs a number of workers", CHAIN, GCC + ["-j", "0", "a.c"], "", 1, {},
-     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc input.cpp output.cpp\n"),
+     "cullsrc: invalid value '0' for '-j'\nUsage: cullsrc --report=FORMAT|--why=NAME [OPTION]... "
+     "INPUT... [-o FILE|--out-dir=DIR]\n"),
 
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
      unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
+    ("an old-style output operand that is missing says how to write a copy", CHAIN,
+     GCC + ["c.c", "out.c"], "", 1, {"out.c": ABSENT},
+     "cullsrc: cannot open input file 'out.c': No such file or directory "
+     "(to write a copy, use -o FILE)\n"),
+    ("a missing input among others is only missing", CHAIN, GCC + ["c.c", "b.c", "out.c"], "", 1,
+     {"out.c": ABSENT}, "cullsrc: cannot open input file 'out.c': No such file or directory\n"),
     ("-o takes one input", CHAIN, GCC + ["a.c", "b.c", "-o", "copy.c"],
      "", 1, {"copy.c": ABSENT}, "cullsrc: -o takes one input; use --out-dir\n"),
     ("-o into a missing folder is refused, as the output operand is", CHAIN,
@@ -239,6 +246,9 @@ ROWS = [
     ("-o's file under a directory operand is never read",
      {"src/a.c": KEEP["a.c"], "src/a.cut.c": KEEP["a.c"]}, GCC + ["src", "-o", "src/a.cut.c"],
      unused("src/a.c", 6, "dropped"), 0, {"src/a.cut.c": ([b"hook"], [b"dropped"])}),
+    ("an output folder that cannot be made is told with its cause", CHAIN,
+     GCC + ["--out-dir=a.c/cut", "a.c", "b.c", "c.c"], unused("c.c", 2, "h"), 1, dict(CHAIN),
+     "cullsrc: cannot create output directory 'a.c/cut': Not a directory\n"),
     ("a broken file writes no copy at all",
      {"a.c": b"int main(void) { return 0; }\n", "b.c": b"int f( {\n"},
      GCC + ["--out-dir=out", "a.c", "b.c"], None, 1, {"out": ABSENT}),
@@ -472,6 +482,23 @@ def signalled(exe):
     return problems
 
 
+def unwritable_folder(exe):
+    """An output folder that the user may not write is told with its cause, not as a missing
+    file: run as a user whom permissions stop."""
+    layout = dict(CHAIN, ro=harness.DIRECTORY)
+    with harness.laid_out(layout, prefix="cullsrc-program-") as tmp:
+        os.chmod(os.path.join(tmp, "ro"), 0o555)
+        proc, why_not = harness.run_unprivileged(
+            exe, GCC + ["--out-dir=ro/cut", "a.c", "b.c", "c.c"], tmp)
+        if why_not:
+            return [why_not]
+        problems = harness.status_problems(proc, 1)
+        want = b"cullsrc: cannot create output directory 'ro/cut': Permission denied\n"
+        if proc.stderr != want:
+            problems.append(f"standard error: expected {want!r}\n  got {proc.stderr!r}")
+    return problems
+
+
 def one_sarif_log(exe):
     """Several files make one SARIF run with one artifact per file, each result pointing at its
     file's artifact."""
@@ -507,6 +534,8 @@ def main():
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
     checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
+    checks.append(("an output folder the user may not write is told with its cause",
+                   lambda: unwritable_folder(exe)))
     checks.append(("a copy keeps the mode of what it replaces, and never replaces what the user "
                    "cannot write", lambda: replaced_modes(exe)))
     checks.append(("an interrupted run leaves whole copies or none", lambda: interrupted(exe)))
