@@ -61,6 +61,7 @@ struct Unit {
     // defines stays with all it reaches. One that cannot be read as a file of its own is
     // read for its lines alone.
     bool fragment = false;
+    bool lines_only = false;  // read for its lines alone
     std::size_t fragments_seen = 0;  // the files known to be fragments when it was read
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it

@@ -257,7 +257,10 @@ std::vector<std::size_t> Program::find_fragments() {
     std::vector<std::size_t> again;
     for (std::size_t i = 0; i < units_.size(); ++i) {
         const Unit& unit = *units_[i];
-        if (!unit.parsed || unit.fragments_seen == fragment_identities_.size()) continue;
+        if (!unit.parsed || unit.lines_only ||
+            unit.fragments_seen == fragment_identities_.size()) {
+            continue;
+        }
         if (std::any_of(unit.includes.begin(), unit.includes.end(),
                         [&](std::size_t header) { return units_[header]->fragment; })) {
             again.push_back(i);
@@ -310,6 +313,7 @@ void Program::read_fragment(std::size_t index) {
     unit.failure_has_lines = false;
     unit.global.reset();
     unit.parser.reset();
+    unit.lines_only = true;
     if (low_memory_) {
         summarise_file(index);
     } else {
@@ -462,13 +466,12 @@ void Program::parse(std::size_t index) {
     unit.source.reset();
 }
 
-// A file read into its tree, its includes found; a fragment that could not be read so is
-// read for its lines.
+// A file read into its tree, its includes found, or for its lines alone.
 void Program::read_unit(Unit& unit) {
     LexerLimits limits = line_.options.limits;
     // One operand reads as a one-file run always has; splices only across several.
     limits.line_splices = operand_units_ > 1;
-    if (unit.fragment) {
+    if (unit.lines_only) {
         unit.global = read_lines(unit.parser, *unit.source, *unit.report, limits,
                                  line_.options.language);
         return;

@@ -133,6 +133,8 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
     Region region;
     RegionInUse in_use(region);
     unit.parsed = false;
+    // A fragment loses nothing: its lines are all its copy needs.
+    unit.lines_only = unit.lines_only || unit.fragment;
     parse(index);
     if (unit.parsed) {
         try {

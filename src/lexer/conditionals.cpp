@@ -312,8 +312,8 @@ bool Lexer::skip_branch() {
         bool ended = scan_directive_text();
         line_buffer_.keep_directive_lines(first_line, char_position_.line);
         if (observer_ != nullptr) {
-            observer_->directive(directive_text_.view(),
-                                 {first_line, char_position_.line, consumed_kind_, true});
+            observer_->directive(directive_text_.view(), {first_line, char_position_.line,
+                                                          consumed_kind_, consumed_start_, true});
         }
         if (!ended) return false;
         std::string_view condition;

@@ -6,16 +6,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lexer/position.h"
 #include "lexer/token.h"
 
 namespace cullsrc {
 
-// Where a directive stands: its lines, the kind of the last token consumed before it (INVALID
-// before the first), and whether it lies in a branch of a conditional that the reading skips.
+// Where a directive stands: its lines, the kind and start of the last token consumed before it
+// (INVALID and unset before the first), which the observer has not been told of yet, and
+// whether it lies in a branch of a conditional that the reading skips.
 struct DirectivePlace {
     std::int32_t first_line;
     std::int32_t last_line;
     TokenKind after;
+    Position after_start;
     bool skipped;
 };
 

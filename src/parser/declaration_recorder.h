@@ -23,8 +23,9 @@ public:
     virtual void close() {}
     // A declarator's suffixes begin: its names are counted from here.
     virtual void begin_declarator(Scope& scope) { (void)scope; }
-    // Right after the `=` of an initializer: its effects are counted from here.
-    virtual void begin_initializer() {}
+    // Right after the `=` of an initializer, which starts at `equals`: its effects are counted
+    // from there.
+    virtual void begin_initializer(Position equals) { (void)equals; }
     // The effects counted so far, and an array bound read since `before`.
     virtual std::uint64_t effects() const { return 0; }
     virtual void bound_read(std::uint64_t before) { (void)before; }

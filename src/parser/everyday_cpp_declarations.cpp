@@ -55,8 +55,10 @@ void Parser::parse_cpp_linkage(Scope& scope) {
     match(STRING);
     if (current_token() == BEGIN) {
         cpp_declaration_start_ = {};
+        open_declaration_block();
         match(BEGIN);
         with_stack_room([&] { parse_cpp_declaration_sequence(scope); });
+        close_declaration_block();
         match(END);
         return;
     }
@@ -78,8 +80,10 @@ void Parser::parse_cpp_namespace(Scope& scope) {
         match(current_token());
     }
     if (current_token() == ASSIGNMENT) return parse_cpp_skip_to_semicolon(scope);
+    open_declaration_block();
     match(BEGIN);
     with_stack_room([&] { parse_cpp_declaration_sequence(scope); });
+    close_declaration_block();
     match(END);
 }
 

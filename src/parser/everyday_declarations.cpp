@@ -27,9 +27,9 @@ void EverydayRecorder::begin_declarator(Scope& scope) {
 }
 
 // A file included right after the `=` is the initializer, or part of it.
-void EverydayRecorder::begin_initializer() {
+void EverydayRecorder::begin_initializer(Position equals) {
     initializer_open_ = true;
-    effects_mark_ = tokens_.effects_before_includes();
+    effects_mark_ = tokens_.effects_before_includes_after(equals);
 }
 
 std::uint64_t EverydayRecorder::effects() const { return tokens_.effects(); }

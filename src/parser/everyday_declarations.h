@@ -15,7 +15,7 @@ public:
     void open(Scope& scope, Position start) override;
     void close() override;
     void begin_declarator(Scope& scope) override;
-    void begin_initializer() override;
+    void begin_initializer(Position equals) override;
     std::uint64_t effects() const override;
     void bound_read(std::uint64_t before) override;
     void forget_bounds() override;

@@ -27,6 +27,7 @@ void Parser::parse_c_translation_unit(Scope& scope) {
             return;
         case END:
             if (linkage_blocks_ == 0) syntax_error(fixed_text::expected_in_translation_unit);
+            close_declaration_block();
             match(END);
             --linkage_blocks_;
             break;
@@ -65,6 +66,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     if (std::exchange(extern_read_, false)) ++specifiers.parts;
     parse_c_specifiers(scope, specifiers);
     if (specifiers.opens_linkage_block) {
+        open_declaration_block();
         match(BEGIN);
         ++linkage_blocks_;
         return;

@@ -193,10 +193,20 @@ private:
     bool parse_cpp_statement(Scope& scope);
     void parse_cpp_skip_to_semicolon(Scope& uses);
 
+    // The brace about to be consumed opens (or closes) a block of declarations: extern "C", a
+    // namespace. What stands inside stands at file scope.
+    void open_declaration_block() {
+        if (watch_) watch_->open_declaration_block();
+    }
+    void close_declaration_block() {
+        if (watch_) watch_->close_declaration_block();
+    }
+
     // What a declaration records for its cuts goes through the recorder.
     class DeclarationRecord;
     void begin_declarator(Scope& scope) { recorder_->begin_declarator(scope); }
-    void begin_initializer() { recorder_->begin_initializer(); }
+    // Right after its `=`.
+    void begin_initializer() { recorder_->begin_initializer(previous_start()); }
     void parse_array_bound(Scope& uses);
     Variable& declare_variable(Scope& scope, const String& name, Position start, Position end,
                                Position own_start, Position next_start);

@@ -2,13 +2,17 @@
 
 namespace cullsrc {
 
-void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
-    tokens_.see(kind, lexeme, next);
-    pastes_.see(kind, lexeme, next);
-    places_.see(kind, lexeme);
-}
-
 namespace {
+
+// What consuming each kind does to the brackets open: +1 opens one, -1 closes one.
+constexpr struct BracketSteps {
+    signed char of[token_kind_count] = {};
+    constexpr BracketSteps() {
+        for (TokenKind kind : {BEGIN, LPAR, LBRACKET}) of[kind] = 1;
+        for (TokenKind kind : {END, RPAR, RBRACKET}) of[kind] = -1;
+    }
+    signed char operator[](TokenKind kind) const { return of[kind]; }
+} bracket_step;
 
 // C headers end in .h; the C++ library's have no extension, or are the one that holds them all.
 bool names_cpp_header(std::string_view text) {
@@ -24,6 +28,20 @@ bool names_cpp_header(std::string_view text) {
 
 }  // namespace
 
+void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
+    tokens_.see(kind, lexeme, next);
+    pastes_.see(kind, lexeme, next);
+    nesting_ += bracket_step[kind];
+}
+
+// A directive after `after` stands at file scope when no bracket is open but blocks of
+// declarations once `after` is consumed, and `after` ended a declaration or opened such a
+// block. Anything else leaves it inside a declaration, the reading that keeps more.
+bool EverydayWatch::at_file_scope(TokenKind after) const {
+    bool ends_or_opens = after == INVALID || after == SEMICOLON || after == END || after == BEGIN;
+    return ends_or_opens && nesting_ + bracket_step[after] <= 0;
+}
+
 void EverydayWatch::directive(std::string_view text, const DirectivePlace& place) {
     std::string_view included = quoted_include(text);
     if (!included.empty()) include(included, place);
@@ -38,7 +56,7 @@ void EverydayWatch::directive(std::string_view text, const DirectivePlace& place
 // effect there, as they would written in place. A file not read whole may have one. Such a
 // file included at file scope as well is read in its place there too.
 void EverydayWatch::include(std::string_view name, const DirectivePlace& place) {
-    bool inside = !places_.at_file_scope(place.after);
+    bool inside = !at_file_scope(place.after);
     includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
     if (!inside) {
         // Its names are uses of the file scope, which takes them at the next declaration.
@@ -56,7 +74,7 @@ void EverydayWatch::include(std::string_view name, const DirectivePlace& place) 
         std::uint64_t before = probe.effects();
         effect = !fragments_->read(name, probe) || probe.effects() != before;
     }
-    if (effect) tokens_.include_inside();
+    if (effect) tokens_.include_inside(place.after_start);
 }
 
 }  // namespace cullsrc

@@ -1,7 +1,9 @@
 #pragma once
 // The observer of the everyday-C lexer: it reads the #define bodies, counts over the consumed
-// tokens what the cuts of a declaration need to know, and places each #include: a file
-// included inside a declaration is read for its names, which belong to that place.
+// tokens what the cuts of a declaration need to know, and keeps each #include with its place:
+// a file included inside a declaration (a struct's members, an initializer's values, an
+// enum's constants, a function's statements) is read for its names, which belong to that
+// place.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,6 @@
 
 #include "lexer/token_observer.h"
 #include "watch/fragments.h"
-#include "watch/include_places.h"
 #include "watch/macro_uses.h"
 #include "watch/paste_calls.h"
 #include "watch/token_watch.h"
@@ -38,6 +39,10 @@ public:
 
     // Reads the files included inside declarations, as `files` finds them; without, only
     // their places are known.
+    // The brace about to be consumed opens (or closes) a block that holds declarations as the
+    // file does (extern "C", a namespace): what stands inside it stands at file scope.
+    void open_declaration_block() { --nesting_; }
+    void close_declaration_block() { ++nesting_; }
     void read_included(const IncludedFiles& files) {
         files_ = &files;
         fragments_ = std::make_unique<FragmentReader>(files, macros_);
@@ -61,11 +66,13 @@ public:
 
 private:
     void include(std::string_view name, const DirectivePlace& place);
+    bool at_file_scope(TokenKind after) const;
 
     MacroUses macros_;
     TokenWatch tokens_;
     PasteCalls pastes_;
-    IncludePlaces places_;
+    // Brackets consumed and not closed yet, but for the blocks of declarations.
+    std::int64_t nesting_ = 0;
     const IncludedFiles* files_ = nullptr;
     std::unique_ptr<FragmentReader> fragments_;
     std::vector<Include> includes_;

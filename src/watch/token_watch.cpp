@@ -63,9 +63,6 @@ void TokenWatch::see(TokenKind kind, std::string_view lexeme, TokenKind next) {
         break;
     }
     previous_ = kind;
-    included_after_ = pending_includes_;
-    effects_ += pending_includes_;
-    pending_includes_ = 0;
 }
 
 // designator = ("." IDENT | "[" ... "]")+ "=", right after "{" or ","

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "lexer/position.h"
 #include "lexer/token.h"
 
 namespace cullsrc {
@@ -24,16 +25,22 @@ public:
     // One consumed token, its text, and the kind of the token after it.
     void see(TokenKind kind, std::string_view lexeme, TokenKind next);
     void add_volatile_name(std::string_view name) { volatile_names_.emplace(name); }
-    // A file is included inside a declaration, before the token being consumed: what it
-    // holds may have an effect. It counts once that token is seen.
-    void include_inside() { ++pending_includes_; }
+    // A file is included inside a declaration, after the token that starts at `after`: what
+    // it holds may have an effect.
+    void include_inside(Position after) {
+        ++effects_;
+        included_count_ = after == included_after_ ? included_count_ + 1 : 1;
+        included_after_ = after;
+    }
 
     std::uint64_t braces() const { return braces_; }
     std::uint64_t volatiles() const { return volatiles_; }
     std::uint64_t effects() const { return effects_; }
-    // The effects before the files included after the last token seen: those stand after
-    // it, in what the next piece of a declaration reads.
-    std::uint64_t effects_before_includes() const { return effects_ - included_after_; }
+    // The effects but those of the files included right after the token that starts at
+    // `token`: those stand in what the next piece of a declaration reads.
+    std::uint64_t effects_before_includes_after(Position token) const {
+        return effects_ - (token == included_after_ ? included_count_ : 0);
+    }
 
 private:
     // Where a designator (`.x =`, `[2] =`) may stand: its `=` assigns nothing.
@@ -43,8 +50,9 @@ private:
     std::uint64_t braces_ = 0;
     std::uint64_t volatiles_ = 0;
     std::uint64_t effects_ = 0;
-    std::uint64_t pending_includes_ = 0;
-    std::uint64_t included_after_ = 0;  // the effects of files included after the last token
+    // The token after which files were included last, and how many.
+    Position included_after_;
+    std::uint64_t included_count_ = 0;
     TokenKind previous_ = INVALID;
     Designator designator_ = Designator::none;
     std::int64_t designator_depth_ = 0;

@@ -37,16 +37,24 @@ VALUES = {
               '}\n'
               'static int counter;\n'
               'static int tick(void) { return ++counter; }\n'
+              'static const char *unused_help =\n'
+              '#include "help.inc"\n'
+              '    ;\n'
               'int main(void) {\n'
               '    int ticks[] = {\n'
               '#include "ticks.inc"\n'
               '    };\n'
+              '    int last =\n'
+              '#include "tick.inc"\n'
+              '        ;\n'
               '    printf("%zu %d %d\\n", sizeof primes / sizeof primes[0], primes[4], counter);\n'
               '    return 0;\n'
               '}\n',
     "primes.inc": '2, 3, 5,\n7, 11\n',
     "squares.inc": '1, 4, 9, 16\n',
     "ticks.inc": 'tick(), tick()\n',
+    "tick.inc": 'tick()\n',
+    "help.inc": '"usage: primes [count]"\n',
 }
 
 # An X-macro list: the same file included in an enum, a table and a switch, each time under
@@ -167,7 +175,10 @@ ROWS = [
     Row("include_initializer_values", VALUES,
         ["main.c:5:1: warning: unused variable 'squares' [unused-variable]",
          "main.c:8:1: warning: unused function 'sum_squares' [unused-function]",
-         "main.c:19:9: warning: unused variable 'ticks'; declaration kept: its initializer or "
+         "main.c:18:1: warning: unused variable 'unused_help' [unused-variable]",
+         "main.c:22:9: warning: unused variable 'ticks'; declaration kept: its initializer or "
+         "array size may have an effect [unused-variable]",
+         "main.c:25:9: warning: unused variable 'last'; declaration kept: its initializer or "
          "array size may have an effect [unused-variable]"]),
     Row("include_xmacro_enum_table_switch", COLORS,
         ["main.c:16:1: warning: unused function 'paint_WHITE' [unused-function]"]),
