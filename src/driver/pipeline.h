@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/code_words.h"
 #include "analysis/cut.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
@@ -18,6 +19,11 @@ class TextSink;
 
 // How the parser's language cuts what is unused from the lines it read.
 CutRules cut_rules(Parser& parser);
+
+// The words of the code that `parser` read into `global` that `wanted` takes (all when it is
+// empty), for the marking of everyday C; null for the default language.
+std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global,
+                                      const CodeWords::Wanted& wanted);
 
 // Every byte read: the lines, one byte for each line end and one more for each CR LF.
 std::int64_t source_bytes(LineBuffer& buffer);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/call_record.h"
+#include "analysis/code_words.h"
 #include "analysis/file_summary.h"
 #include "analysis/marking.h"
 #include "driver/pending_copies.h"
@@ -50,6 +51,7 @@ struct Unit {
     std::unique_ptr<Scope> global;
     std::unique_ptr<Marking> marking;
     std::unique_ptr<OtherFiles> others;
+    std::unique_ptr<CodeWords> words;  // the words of its code that name macros
     std::vector<std::string> include_names;  // what its #include "NAME" lines name
     std::vector<std::size_t> includes;
     std::unordered_set<std::size_t> reaches;  // every file it includes, directly or not
@@ -103,6 +105,10 @@ class FileLinks : public OtherFiles {
 public:
     FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
     bool reach(Scope& from, std::string_view name) override;
+    bool has_macro(std::string_view name) override;
+    void for_each_macro_name(std::string_view macro,
+                             const std::function<void(std::string_view)>& visit) override;
+    bool named_by_macros(std::string_view name) override;
 
 private:
     Program& program_;
@@ -131,6 +137,18 @@ public:
     bool reach(std::size_t from, Scope& scope, std::string_view name);
     // Whether another file defines `name` for file `from`, from the summaries.
     bool defined_elsewhere(std::size_t from, std::string_view name) const;
+    // The macros of the files other than `from` (every file's macro may be in force in any
+    // file: an #include that is not followed is no proof that it is not): whether one of
+    // that name exists, and the names its bodies use.
+    bool has_macro(std::size_t from, std::string_view name) const;
+    void for_each_macro_name(std::size_t from, std::string_view macro,
+                             const std::function<void(std::string_view)>& visit) const;
+    // Whether any file's macro body names it.
+    bool named_by_macros(std::string_view name) const {
+        return macro_body_names_.count(name) != 0;
+    }
+    // Whether any file defines a macro of that name.
+    bool is_macro(std::string_view name) const { return macros_.count(name) != 0; }
 
 private:
     struct Definition {
@@ -153,6 +171,10 @@ private:
     bool extended_reads(const Failure& failure, const ReportSink& report,
                         const std::string& path) const;
     void link();
+    // Every file's macros by name, from the parsers or the summaries.
+    void link_macros();
+    void add_macro(std::size_t unit, std::string_view name, std::vector<std::string_view> body);
+    std::unique_ptr<CodeWords> words_of(std::size_t unit, Parser& parser, Scope& global) const;
     void mark();
     void mark_starts(Marking& marking, Scope& global, Parser& parser) const;
     bool has_start() const;
@@ -192,6 +214,12 @@ private:
     std::unordered_map<std::string, std::size_t> by_identity_;
     std::vector<std::string> input_directories_;
     std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
+    struct MacroBody {
+        std::size_t unit;
+        std::vector<std::string_view> names;
+    };
+    std::unordered_map<std::string_view, std::vector<MacroBody>> macros_;
+    std::unordered_set<std::string_view> macro_body_names_;
     std::deque<std::pair<std::size_t, std::string_view>> pending_;
     std::unordered_set<std::string> queued_;
     // --why over several files: each file's record of its own calls, and the names that

@@ -93,6 +93,15 @@ bool FileLinks::reach(Scope& from, std::string_view name) {
     return program_.reach(unit_, from, name);
 }
 
+bool FileLinks::has_macro(std::string_view name) { return program_.has_macro(unit_, name); }
+
+void FileLinks::for_each_macro_name(std::string_view macro,
+                                    const std::function<void(std::string_view)>& visit) {
+    program_.for_each_macro_name(unit_, macro, visit);
+}
+
+bool FileLinks::named_by_macros(std::string_view name) { return program_.named_by_macros(name); }
+
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
     if (hooks_ != nullptr && hooks_->report) return hooks_->report(path);
@@ -383,6 +392,53 @@ void Program::link() {
     }
 }
 
+void Program::add_macro(std::size_t unit, std::string_view name,
+                        std::vector<std::string_view> body) {
+    for (std::string_view used : body) macro_body_names_.insert(used);
+    macros_[name].push_back(MacroBody{unit, std::move(body)});
+}
+
+// In memory: from each file's parser.
+void Program::link_macros() {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const MacroUses* macros = units_[i]->parser->macro_uses();
+        if (macros == nullptr) continue;
+        macros->for_each_macro([&](const std::string& name, const std::vector<MacroName>& body) {
+            std::vector<std::string_view> names;
+            names.reserve(body.size());
+            for (const MacroName& used : body) names.emplace_back(used.name);
+            add_macro(i, name, std::move(names));
+        });
+    }
+}
+
+bool Program::has_macro(std::size_t from, std::string_view name) const {
+    auto found = macros_.find(name);
+    if (found == macros_.end()) return false;
+    for (const MacroBody& body : found->second) {
+        if (body.unit != from) return true;
+    }
+    return false;
+}
+
+void Program::for_each_macro_name(std::size_t from, std::string_view macro,
+                                  const std::function<void(std::string_view)>& visit) const {
+    auto found = macros_.find(macro);
+    if (found == macros_.end()) return;
+    for (const MacroBody& body : found->second) {
+        if (body.unit == from) continue;
+        for (std::string_view name : body.names) visit(name);
+    }
+}
+
+// The words of a file's code that name a macro of any file; none without macros.
+std::unique_ptr<CodeWords> Program::words_of(std::size_t unit, Parser& parser,
+                                             Scope& global) const {
+    (void)unit;
+    if (macros_.empty()) return nullptr;
+    return code_words(parser, global, [this](std::string_view name) { return is_macro(name); });
+}
+
 // Whether a name that file `from` hands over binds a definition of file `to`: an external
 // one always, a static one only between a file and the headers it includes.
 bool Program::links(std::size_t from, std::size_t to, bool internal) const {
@@ -466,9 +522,11 @@ void Program::mark() {
         Unit& unit = *units_[i];
         unit.global->executed = true;
         if (several) unit.others = std::make_unique<FileLinks>(*this, i);
+        unit.words = words_of(i, *unit.parser, *unit.global);
         unit.marking = std::make_unique<Marking>(
             *unit.global, *unit.report, line_.options.language, unit.parser->macro_uses(),
-            known_names(line_.options.language, *unit.parser), unit.others.get());
+            known_names(line_.options.language, *unit.parser), unit.others.get(),
+            unit.words.get());
     }
     if (!has_start()) {
         String main_name("main");
@@ -486,6 +544,7 @@ void Program::mark() {
 // The whole program in memory: marked at once, then reported and copied file by file.
 bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
     link();
+    link_macros();
     mark();
     if (why_) explain_why();
     for (auto& unit : units_) {

@@ -311,7 +311,7 @@ bool Lexer::scan_directive() {
     directive_text_.clear();
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
-    if (observer_ != nullptr) observer_->directive(directive_text_.view());
+    if (observer_ != nullptr) observer_->directive(directive_text_.view(), first_line);
     if (rules_.gnu_text && ended_by_line_end && first_on_line) {
         return follow_conditional(directive_text_.view());
     }

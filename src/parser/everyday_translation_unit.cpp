@@ -210,19 +210,12 @@ void Parser::parse_static_assert(Scope& scope) {
     match(SEMICOLON);
 }
 
-// The names of macro bodies are uses from the file scope, recorded after every other name
-// of the global scope. A name that a token paste could build is added once for each global
-// variable or function that bears it.
+// The names of macro bodies are used where the code names the macro (the marking follows
+// them there). A name that a token paste with unknown arguments could build is a use of the
+// file scope, added once for each global variable or function that bears it, after every
+// other name of the global scope.
 void Parser::add_macro_uses(Scope& scope) {
     const MacroUses& uses = watch_->macros();
-    for (const MacroName& use : uses.names) {
-        String name{std::string_view(use.name)};
-        if (use.call) {
-            scope.add_call(name);
-        } else {
-            scope.add_reference(name);
-        }
-    }
     if (!uses.has_pastes()) return;
     std::unordered_set<std::string_view> added;
     auto add_pasted = [&](const String& name) {

@@ -23,9 +23,9 @@ bool names_cpp_header(std::string_view text) {
 
 }  // namespace
 
-void EverydayWatch::directive(std::string_view text) {
+void EverydayWatch::directive(std::string_view text, std::int32_t line) {
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
-    macros_.read_directive(text);
+    macros_.read_directive(text, line);
 }
 
 }  // namespace cullsrc

@@ -18,7 +18,7 @@ public:
     EverydayWatch() : tokens_(macros_), pastes_(macros_) {}
 
     void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override;
-    void directive(std::string_view text) override;
+    void directive(std::string_view text, std::int32_t line) override;
     void dead_name(std::string_view name) override { dead_names_.emplace_back(name); }
 
     MacroUses& macros() { return macros_; }
