@@ -108,8 +108,10 @@ void Marking::resolve_variable(Scope& scope, const String& name) {
 void Marking::mark_entry(std::string_view name) {
     origin_ = caller_;
     if (Scope* function = find_function(name)) {
+        if (record_ != nullptr) record_->entry(function);
         mark_executed(*function);
     } else if (Variable* variable = find_in(root_, name)) {
+        if (record_ != nullptr) record_->entry(variable);
         use_variable(root_, root_, variable);
         run();
     }
@@ -154,7 +156,12 @@ void Marking::invoke_macro(Scope& from, std::string_view name) {
     auto [found, added] = expansions_.try_emplace(std::string(name), 0);
     const void* key = &found->second;
     if (trace_ != nullptr) trace_->macro(origin_, key, found->first);
+    if (record_ != nullptr) record_->invoked(from, origin_, key);
     if (!added) return;
+    if (record_ != nullptr) {
+        std::int32_t line = is_own_macro(name) ? macros_->defined_at(name) : -1;
+        record_->expanded(key, CallRecord::Expansion{found->first, line, {&from, origin_}});
+    }
     pending_macros_.push_back(PendingMacro{&found->first, &from, key});
     // Macros that a body names wait for the loop below: no chain of them deepens the stack.
     if (expanding_) return;
@@ -334,8 +341,9 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
 // Another file's macro of that name is expanded here, and declares the name.
 bool Marking::reach_others(Scope& from, std::string_view name) {
     if (trace_ != nullptr) trace_->crossing(origin_, name);
+    if (record_ != nullptr) record_->crossed(name, from, origin_);
     if (others_ == nullptr) return false;
-    bool defined = others_->reach(from, name);
+    bool defined = others_->reach(from, name, origin_);
     if (others_->has_macro(name)) {
         invoke_macro(from, name);
         defined = true;
@@ -376,7 +384,7 @@ Scope* Marking::file_scope_namesake(Scope& from, const String& name) {
 // extern declaration and its definition, or the branches of an #if).
 void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
     set_used(declaring, variable);
-    if (record_ != nullptr) record_->named(from, *variable);
+    if (record_ != nullptr) record_->named(from, *variable, origin_);
     if (variable->external && &declaring != &root_) use_external(from, variable->name.view());
     if (!binds_every_namesake_) return;
     if (declaring.variables.size() <= short_list) {
@@ -424,14 +432,14 @@ void Marking::follow_declarator(Variable* variable) {
 }
 
 Scope* Marking::reached(Scope& from, Scope& function) {
-    if (record_ != nullptr) record_->reached(from, function);
+    if (record_ != nullptr) record_->reached(from, function, origin_);
     // In the everyday language a name binds every function that bears it (definitions in
     // the branches of an #if): the others run too.
     if (binds_every_namesake_ && root_.lookup) {
         auto later = root_.lookup->later_functions.find(function.name.view());
         if (later != root_.lookup->later_functions.end()) {
             for (Scope* other : later->second) {
-                if (record_ != nullptr) record_->reached(from, *other);
+                if (record_ != nullptr) record_->reached(from, *other, origin_);
                 descend(other);
             }
         }

@@ -29,8 +29,9 @@ public:
     // The file's code uses `name`, which it leaves unbound or binds to one of its external
     // (not static) declarations: the other files' definitions it may mean are marked in
     // turn. True when another file has one.
-    // `from` is the scope whose code names it.
-    virtual bool reach(Scope& from, std::string_view name) = 0;
+    // `from` is the scope whose code names it, `origin` what the marking follows then (see
+    // CallRecord::Namer).
+    virtual bool reach(Scope& from, std::string_view name, const void* origin) = 0;
     // Whether another file defines a macro of that name.
     virtual bool has_macro(std::string_view name) = 0;
     // Each name that the bodies of the other files' macros of that name use.

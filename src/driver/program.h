@@ -21,6 +21,7 @@
 #include "analysis/code_words.h"
 #include "analysis/file_summary.h"
 #include "analysis/marking.h"
+#include "analysis/why.h"
 #include "driver/pending_copies.h"
 #include "driver/program_run.h"
 #include "lexer/source.h"
@@ -104,7 +105,7 @@ class Program;
 class FileLinks : public OtherFiles {
 public:
     FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
-    bool reach(Scope& from, std::string_view name) override;
+    bool reach(Scope& from, std::string_view name, const void* origin) override;
     bool has_macro(std::string_view name) override;
     void for_each_macro_name(std::string_view macro,
                              const std::function<void(std::string_view)>& visit) override;
@@ -134,7 +135,7 @@ public:
     }
 
     int run();
-    bool reach(std::size_t from, Scope& scope, std::string_view name);
+    bool reach(std::size_t from, Scope& scope, std::string_view name, const void* origin);
     // Whether another file defines `name` for file `from`, from the summaries.
     bool defined_elsewhere(std::size_t from, std::string_view name) const;
     // The macros of the files other than `from` (every file's macro may be in force in any
@@ -226,6 +227,8 @@ private:
     // crossed files.
     struct Crossing {
         Scope* from;
+        const void* origin;  // what the marking followed then (see CallRecord::Namer)
+        std::size_t from_unit;
         std::size_t unit;
         std::string_view name;
     };
@@ -240,15 +243,25 @@ private:
     std::unordered_map<std::string_view, std::vector<SummaryDefinition>> summary_definitions_;
     std::vector<Crossing> crossings_;
     // The calls of the whole program: each file's own, and those that crossed files.
+    // Its nodes are functions and the expansions of macros, which stand between the code that
+    // names a macro and what its names reach.
     struct Graph {
         std::unordered_map<const Scope*, std::size_t> unit_of;
         std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
         std::unordered_map<std::string_view,
                            std::vector<std::pair<std::size_t, const Variable*>>> variables;
-        std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
-        std::unordered_map<const Variable*, std::vector<const Scope*>> users;
+        std::unordered_map<const void*, std::vector<const void*>> callees;
+        std::unordered_map<const Variable*, std::vector<const void*>> users;
+        bool is_function(const void* node) const {
+            return unit_of.count(static_cast<const Scope*>(node)) != 0;
+        }
     };
     Graph graph() const;
+    // What keeps `name`, defined in `unit`, when no call from a main does (see
+    // WhyAnswer::keepers), with places in files.
+    std::vector<WhyAnswer::Step> keepers(std::string_view name, std::size_t unit,
+                                         const void* declaration) const;
+    FindPlace places(std::size_t unit) const;
     void explain_why();
     std::vector<TreeNode> call_tree() const;
 };

@@ -89,8 +89,8 @@ const Scope* function_of(const Scope* scope) {
     return scope->parent == nullptr ? nullptr : scope;
 }
 
-bool FileLinks::reach(Scope& from, std::string_view name) {
-    return program_.reach(unit_, from, name);
+bool FileLinks::reach(Scope& from, std::string_view name, const void* origin) {
+    return program_.reach(unit_, from, name, origin);
 }
 
 bool FileLinks::has_macro(std::string_view name) { return program_.has_macro(unit_, name); }
@@ -449,14 +449,16 @@ bool Program::links(std::size_t from, std::size_t to, bool internal) const {
 // A name that file `from` leaves unbound, or binds to something external, binds every
 // external definition of it in the other files, and the static ones of the files that
 // `from` includes or that include it (a header's static inline function).
-bool Program::reach(std::size_t from, Scope& scope, std::string_view name) {
+bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const void* origin) {
     auto found = definitions_.find(name);
     if (found == definitions_.end()) return false;
     bool any = false;
     for (const Definition& definition : found->second) {
         if (!links(from, definition.unit, definition.internal)) continue;
         any = true;
-        if (why_ || html_page_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
+        if (why_ || html_page_) {
+            crossings_.push_back(Crossing{&scope, origin, from, definition.unit, found->first});
+        }
         std::string key = std::to_string(definition.unit) + ":" + std::string(name);
         if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
     }

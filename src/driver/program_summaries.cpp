@@ -162,7 +162,7 @@ void Program::mark_summaries() {
 class SummaryLinks : public OtherFiles {
 public:
     SummaryLinks(const Program& program, std::size_t unit) : program_(program), unit_(unit) {}
-    bool reach(Scope&, std::string_view name) override;
+    bool reach(Scope&, std::string_view name, const void*) override;
     bool has_macro(std::string_view name) override { return program_.has_macro(unit_, name); }
     void for_each_macro_name(std::string_view macro,
                              const std::function<void(std::string_view)>& visit) override {
@@ -224,7 +224,7 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
     unit.parser.reset();
 }
 
-bool SummaryLinks::reach(Scope&, std::string_view name) {
+bool SummaryLinks::reach(Scope&, std::string_view name, const void*) {
     return program_.defined_elsewhere(unit_, name);
 }
 
