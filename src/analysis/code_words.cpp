@@ -1,6 +1,7 @@
 #include "analysis/code_words.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_set>
 
@@ -10,11 +11,28 @@ namespace cullsrc {
 
 namespace {
 
-bool is_name_start(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' ||
-           static_cast<unsigned char>(c) >= 0x80;
+// What a byte may begin in code: the table is built once, at compile time.
+enum ByteClass : unsigned char { other, name, digit, quote, slash };
+
+constexpr std::array<unsigned char, 256> byte_classes() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' || c >= 0x80) {
+            classes[static_cast<std::size_t>(c)] = name;
+        } else if (c >= '0' && c <= '9') {
+            classes[static_cast<std::size_t>(c)] = digit;
+        } else if (c == '"' || c == '\'') {
+            classes[static_cast<std::size_t>(c)] = quote;
+        } else if (c == '/') {
+            classes[static_cast<std::size_t>(c)] = slash;
+        }
+    }
+    return classes;
 }
-bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+constexpr std::array<unsigned char, 256> classes = byte_classes();
+
+unsigned char class_of(char c) { return classes[static_cast<unsigned char>(c)]; }
+bool is_name_char(char c) { return class_of(c) == name || class_of(c) == digit; }
 
 bool before(const Position& a, const Position& b) {
     return a.line < b.line || (a.line == b.line && a.column < b.column);
@@ -57,7 +75,8 @@ public:
     template <class Visit>
     void line(std::string_view text, std::int32_t index, Visit visit) {
         std::size_t i = 0;
-        while (i < text.size()) {
+        std::size_t size = text.size();
+        while (i < size) {
             if (in_comment_) {
                 std::size_t end = text.find("*/", i);
                 if (end == std::string_view::npos) return;
@@ -65,26 +84,39 @@ public:
                 i = end + 2;
                 continue;
             }
-            char c = text[i];
-            if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-                in_comment_ = true;
-                i += 2;
-            } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-                return;
-            } else if (c == '"' || c == '\'') {
+            switch (class_of(text[i])) {
+            case name: {
+                std::size_t from = i;
+                while (++i < size && is_name_char(text[i])) {
+                }
+                visit(text.substr(from, i - from), Position{index, static_cast<std::int32_t>(from)});
+                break;
+            }
+            case digit:
+                while (++i < size && (is_name_char(text[i]) || text[i] == '.')) {
+                }
+                break;
+            case quote: {
                 // A literal ends at its quote or, unterminated, at the line end.
-                for (++i; i < text.size() && text[i] != c; i += text[i] == '\\' ? 2 : 1) {
+                char quote_byte = text[i];
+                for (++i; i < size && text[i] != quote_byte; i += text[i] == '\\' ? 2 : 1) {
                 }
                 ++i;
-            } else if (c >= '0' && c <= '9') {
-                while (i < text.size() && (is_name_char(text[i]) || text[i] == '.')) ++i;
-            } else if (is_name_start(c)) {
-                std::size_t from = i;
-                while (i < text.size() && is_name_char(text[i])) ++i;
-                visit(text.substr(from, i - from),
-                      Position{index, static_cast<std::int32_t>(from)});
-            } else {
+                break;
+            }
+            case slash:
+                if (i + 1 < size && text[i + 1] == '*') {
+                    in_comment_ = true;
+                    i += 2;
+                } else if (i + 1 < size && text[i + 1] == '/') {
+                    return;
+                } else {
+                    ++i;
+                }
+                break;
+            default:
                 ++i;
+                break;
             }
         }
     }
@@ -96,11 +128,14 @@ private:
 }  // namespace
 
 CodeWords::CodeWords(Scope& global, const StringList& lines,
-                     const std::vector<char>& directive_lines,
-                     const Wanted& wanted) {
+                     const std::vector<char>& directive_lines, const NameSet* wanted) {
     std::vector<Range> ranges = owner_ranges(global);
     std::size_t next = 0;  // the first range that does not end before the word
+    // The words met so far in each owner's text, the current owner's at hand.
     std::unordered_map<const void*, std::unordered_set<std::string_view>> seen;
+    const void* current = &seen;  // no owner
+    std::unordered_set<std::string_view>* current_seen = nullptr;
+    std::vector<Word>* current_words = nullptr;
     WordScanner scanner;
     std::int32_t index = 0;
     lines.for_each([&](const String& line) {
@@ -110,15 +145,18 @@ CodeWords::CodeWords(Scope& global, const StringList& lines,
             return;
         }
         scanner.line(line.view(), at, [&](std::string_view word, Position place) {
-            if (wanted && !wanted(word)) return;
+            if (wanted != nullptr && !wanted->contains(word)) return;
             while (next < ranges.size() && !before(place, ranges[next].end)) ++next;
             const void* owner = nullptr;
             if (next < ranges.size() && !before(place, ranges[next].start)) {
                 owner = ranges[next].owner;
             }
-            if (seen[owner].insert(word).second) {
-                words_[owner].push_back(Word{String(word), place});
+            if (owner != current) {
+                current = owner;
+                current_seen = &seen[owner];
+                current_words = &words_[owner];
             }
+            if (current_seen->insert(word).second) current_words->push_back(Word{String(word), place});
         });
     });
 }

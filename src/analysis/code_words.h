@@ -8,12 +8,12 @@
 // grammar reads a type, a specifier or a declaration. Directive lines hold none (their
 // macros are definitions or conditions); comments and literals are passed over.
 
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "lexer/position.h"
+#include "support/name_set.h"
 #include "support/string.h"
 #include "support/string_list.h"
 
@@ -27,12 +27,10 @@ public:
         String name;
         Position at;  // its first place in the owner's text
     };
-    using Wanted = std::function<bool(std::string_view)>;
-
-    // The words of `lines` that `wanted` takes (all when it is empty), each once per owner.
+    // The words of `lines` that `wanted` holds (all when it is null), each once per owner.
     // `directive_lines` flags the lines of directives.
     CodeWords(Scope& global, const StringList& lines, const std::vector<char>& directive_lines,
-              const Wanted& wanted);
+              const NameSet* wanted);
 
     // The words of a function definition (its Scope), of a file-scope declarator (its
     // Variable), or of the text outside both (null), in the order of the text.

@@ -53,10 +53,9 @@ public:
             macro_nodes_[name(text)] = at;
         }
     }
+    // Each owner's words come once (see CodeWords): no repeat to weed out.
     void word(const void* from, std::string_view text) override {
-        std::uint32_t at = node(from);
-        std::uint32_t named = name(text);
-        if (words_.insert(pair(at, named)).second) summary_.words[at].push_back(named);
+        summary_.words[node(from)].push_back(word_hash(text));
     }
     // The node of the expansion of the file's macro of that name.
     std::uint32_t macro_node(std::string_view text) { return macro_nodes_.at(name(text)); }
@@ -79,7 +78,6 @@ private:
     std::unordered_map<std::string_view, std::uint32_t> names_;
     std::unordered_set<std::uint64_t> links_;
     std::unordered_set<std::uint64_t> crossings_;
-    std::unordered_set<std::uint64_t> words_;
     std::unordered_map<std::uint32_t, std::uint32_t> macro_nodes_;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexer/language.h"
@@ -40,12 +41,18 @@ struct FileSummary {
     std::vector<Definition> definitions;
     std::vector<Macro> macros;
     // Per node: the nodes it makes run or uses, the names it hands to other files, and the
-    // names that expand another file's macro of that name here, if there is one.
+    // words that expand another file's macro of that name here, if there is one. The words
+    // are many and are only ever matched against the names of macros, so each is kept as its
+    // hash (word_hash): two words of one hash expand both macros, which only keeps more.
     std::vector<std::vector<std::uint32_t>> next;
     std::vector<std::vector<std::uint32_t>> crossings;
-    std::vector<std::vector<std::uint32_t>> words;
+    std::vector<std::vector<std::uint64_t>> words;
     bool defines_main = false;
 };
+
+inline std::uint64_t word_hash(std::string_view word) {
+    return std::hash<std::string_view>{}(word);
+}
 
 // Marks the file's tree from everything at once and records the summary. `mark_starts` makes
 // the calls that start the file's run (main, its entries, the program's roots and keeps), as

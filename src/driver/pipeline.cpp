@@ -43,8 +43,7 @@ CutRules cut_rules(Parser& parser) {
     return rules;
 }
 
-std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global,
-                                      const CodeWords::Wanted& wanted) {
+std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global, const NameSet* wanted) {
     if (parser.language() != Language::everyday) return nullptr;
     LineBuffer& buffer = parser.line_buffer();
     return std::make_unique<CodeWords>(global, buffer.lines(), directive_line_flags(buffer),
@@ -156,8 +155,7 @@ std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink
         const MacroUses* macros = parser.macro_uses();
         std::unique_ptr<CodeWords> words;
         if (macros != nullptr && macros->has_macros()) {
-            words = code_words(parser, global,
-                               [macros](std::string_view name) { return macros->defined(name); });
+            words = code_words(parser, global, &macros->macro_names());
         }
         mark_from_main(global, report, parser.language(), macros, parser.entry_names(),
                        std::move(known_name), words.get());

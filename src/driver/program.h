@@ -149,7 +149,7 @@ public:
         return macro_body_names_.count(name) != 0;
     }
     // Whether any file defines a macro of that name.
-    bool is_macro(std::string_view name) const { return macros_.count(name) != 0; }
+    bool is_macro(std::string_view name) const { return macro_names_.contains(name); }
 
 private:
     struct Definition {
@@ -221,8 +221,16 @@ private:
     };
     std::unordered_map<std::string_view, std::vector<MacroBody>> macros_;
     std::unordered_set<std::string_view> macro_body_names_;
+    NameSet macro_names_;  // the keys of macros_
     std::deque<std::pair<std::size_t, std::string_view>> pending_;
-    std::unordered_set<std::string> queued_;
+    // The definitions handed to their files' markings: a file and the text of a name, each
+    // name's text being one key of definitions_.
+    struct QueuedHash {
+        std::size_t operator()(const std::pair<std::size_t, const char*>& key) const {
+            return std::hash<const char*>{}(key.second) * 31 + key.first;
+        }
+    };
+    std::unordered_set<std::pair<std::size_t, const char*>, QueuedHash> queued_;
     // --why over several files: each file's record of its own calls, and the names that
     // crossed files.
     struct Crossing {

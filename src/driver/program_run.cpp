@@ -395,6 +395,7 @@ void Program::link() {
 void Program::add_macro(std::size_t unit, std::string_view name,
                         std::vector<std::string_view> body) {
     for (std::string_view used : body) macro_body_names_.insert(used);
+    macro_names_.insert(name);
     macros_[name].push_back(MacroBody{unit, std::move(body)});
 }
 
@@ -436,7 +437,7 @@ std::unique_ptr<CodeWords> Program::words_of(std::size_t unit, Parser& parser,
                                              Scope& global) const {
     (void)unit;
     if (macros_.empty()) return nullptr;
-    return code_words(parser, global, [this](std::string_view name) { return is_macro(name); });
+    return code_words(parser, global, &macro_names_);
 }
 
 // Whether a name that file `from` hands over binds a definition of file `to`: an external
@@ -459,8 +460,10 @@ bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const
         if (why_ || html_page_) {
             crossings_.push_back(Crossing{&scope, origin, from, definition.unit, found->first});
         }
-        std::string key = std::to_string(definition.unit) + ":" + std::string(name);
-        if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
+        // The map's own key stands for the name: one text per name, whichever file names it.
+        if (queued_.insert({definition.unit, found->first.data()}).second) {
+            pending_.emplace_back(definition.unit, found->first);
+        }
     }
     return any;
 }

@@ -34,7 +34,7 @@ void Program::summarise_file(std::size_t index) {
         try {
             Parser& parser = *unit.parser;
             // Every word: which name another file's macro no file read so far tells.
-            std::unique_ptr<CodeWords> words = code_words(parser, *unit.global, {});
+            std::unique_ptr<CodeWords> words = code_words(parser, *unit.global, nullptr);
             unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
                                      words.get(), [&](Marking& marking) {
                                          mark_starts(marking, *unit.global, parser);
@@ -91,6 +91,9 @@ void Program::mark_summaries() {
     // Other files' macros to expand in a file, each once.
     std::vector<std::pair<std::size_t, std::string_view>> foreign;
     std::unordered_set<std::string> expanded;
+    // Every file's macro names by the hash of the name, as the words are kept.
+    std::unordered_map<std::uint64_t, std::vector<std::string_view>> macro_hashes;
+    for (const auto& [name, bodies] : macros_) macro_hashes[word_hash(name)].push_back(name);
     auto run = [&](std::size_t unit, std::uint32_t node) {
         if (live[unit][node] != 0) return;
         live[unit][node] = 1;
@@ -152,8 +155,10 @@ void Program::mark_summaries() {
         const FileSummary& summary = *units_[unit]->summary;
         for (std::uint32_t next : summary.next[node]) run(unit, next);
         for (std::uint32_t name : summary.crossings[node]) cross(unit, summary.names[name]);
-        for (std::uint32_t name : summary.words[node]) {
-            if (is_macro(summary.names[name])) invoke(unit, summary.names[name]);
+        for (std::uint64_t word : summary.words[node]) {
+            auto found = macro_hashes.find(word);
+            if (found == macro_hashes.end()) continue;
+            for (std::string_view name : found->second) invoke(unit, name);
         }
     }
 }

@@ -115,9 +115,9 @@ std::vector<TreeNode> Program::call_tree() const {
 FindPlace Program::places(std::size_t unit) const {
     return [this, unit](const void* owner, std::string_view word) {
         Unit& file = *units_[unit];
-        std::unique_ptr<CodeWords> words =
-            code_words(*file.parser, *file.global,
-                       [word](std::string_view other) { return other == word; });
+        NameSet wanted;
+        wanted.insert(word);
+        std::unique_ptr<CodeWords> words = code_words(*file.parser, *file.global, &wanted);
         if (words == nullptr) return -1;
         const std::vector<CodeWords::Word>& found = words->of(owner);
         return found.empty() ? -1 : found.front().at.line;

@@ -112,8 +112,8 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         parse_c_declarator(*declarator);
     }
     conditional = conditional || in_uncertain_branch();
-    if (declarator->function != nullptr) {
-        declarator->function->internal = specifiers.is_static;
+    if (declarator->function != nullptr && specifiers.is_static) {
+        declarator->function->internal = true;
         declarator->function->conditional = conditional;
     }
     if (declarator->function != nullptr && cpp_mode()) {
@@ -135,9 +135,12 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     std::int32_t first_new = scope.variables.size();
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
-    for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
-        scope.variables.at(i)->internal = specifiers.is_static;
-        scope.variables.at(i)->conditional = conditional;
+    // Only a static one may be bound to another file's definition for being conditional.
+    if (specifiers.is_static) {
+        for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
+            scope.variables.at(i)->internal = true;
+            scope.variables.at(i)->conditional = conditional;
+        }
     }
     match(SEMICOLON);
     finish_declaration();

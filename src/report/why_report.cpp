@@ -135,8 +135,9 @@ void WhyReport::analysed(Scope& global, const StringList& lines) {
     calls_.settle(global);
     std::vector<char> directives = directive_lines_of(lines);
     FindPlace place = [&](const void* owner, std::string_view word) {
-        CodeWords words(global, lines, directives,
-                        [word](std::string_view other) { return other == word; });
+        NameSet wanted;
+        wanted.insert(word);
+        CodeWords words(global, lines, directives, &wanted);
         const std::vector<CodeWords::Word>& found = words.of(owner);
         return found.empty() ? -1 : found.front().at.line;
     };

@@ -16,6 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "support/name_set.h"
+
 namespace cullsrc {
 
 struct MacroName {
@@ -106,11 +108,11 @@ public:
     void add_paste_macro(std::string_view name, std::vector<PasteChain> chains);
     bool has_paste_macros() const { return !paste_macros_.empty(); }
     // Whether the file defines a macro of that name: a use of it is no undeclared name.
-    bool defined(std::string_view name) const { return defined_.count(name) != 0; }
+    bool defined(std::string_view name) const { return defined_.contains(name); }
     bool has_macros() const { return !defined_.empty(); }
-    void add_defined(std::string_view name) {
-        if (defined_.find(name) == defined_.end()) defined_.emplace(name);
-    }
+    // The names of the macros the file defines.
+    const NameSet& macro_names() const { return defined_; }
+    void add_defined(std::string_view name) { defined_.insert(name); }
     // The names that the bodies of the macros of that name use (every definition's, and those
     // that their token pastes build), or null when the file defines no such macro.
     const std::vector<MacroName>* body(std::string_view name) const {
@@ -169,7 +171,7 @@ private:
         paste_macros_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> named_in_bodies_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> pasted_unknown_;
-    std::unordered_set<std::string, NameHash, std::equal_to<>> defined_;
+    NameSet defined_;
 };
 
 }  // namespace cullsrc

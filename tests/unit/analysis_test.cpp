@@ -239,9 +239,9 @@ TEST(CodeWords, WordsByTheTextThatOwnsThem) {
     global.add_detail(table);
     global.add_variable(String("g"), Position{5, 5}, Position{6, 24});  // no details: file scope
     std::vector<char> directives = {1, 0, 0, 0, 0, 0, 0};
-    CodeWords words(global, lines, directives, [](std::string_view word) {
-        return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-    });
+    NameSet wanted;
+    for (const char* name : {"CALL", "LIMIT", "TYPE", "NONE"}) wanted.insert(name);
+    CodeWords words(global, lines, directives, &wanted);
     auto listed = [&](const void* owner) {
         std::string out;
         for (const CodeWords::Word& word : words.of(owner)) {
