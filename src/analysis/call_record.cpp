@@ -20,29 +20,54 @@ void CallRecord::settle(Scope& global) {
         });
     }
 
-    // The calls grouped by calling function, each group in the order the marking met them,
-    // so the walk below prefers, among chains of one length, the callee met first.
-    std::unordered_map<const Scope*, std::vector<Scope*>> out;
+    // The calls and invocations grouped by what makes them, each group in the order the
+    // marking met them, so the walk below prefers, among chains of one length, the callee met
+    // first.
+    std::unordered_map<const void*, std::vector<std::pair<const void*, Scope*>>> out;
     for (const Call& call : calls_) {
-        if (Scope* from = function_of(call.from)) out[from].push_back(call.function);
-    }
-    if (main_ == nullptr) return;
-    std::vector<Scope*> queue{main_};
-    nodes_[main_].depth = 0;
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        Scope* function = queue[next];
-        auto found = out.find(function);
-        if (found == out.end()) continue;
-        std::int32_t depth = nodes_[function].depth + 1;
-        for (Scope* callee : found->second) {
-            Node& reached = nodes_[callee];
-            if (reached.depth >= 0) continue;
-            reached.depth = depth;
-            reached.caller = function;
-            nodes_[function].callees.push_back(callee);
-            queue.push_back(callee);
+        if (const void* from = source(call.from, call.origin)) {
+            out[from].emplace_back(call.function, call.function);
         }
     }
+    for (const Invocation& invocation : invocations_) {
+        if (const void* from = source(invocation.from, invocation.origin)) {
+            out[from].emplace_back(invocation.key, nullptr);
+        }
+    }
+    if (main_ == nullptr) return;
+    std::vector<const void*> queue{main_};
+    Node& start = nodes_[main_];
+    start.depth = 0;
+    start.function = main_;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const void* at = queue[next];
+        auto found = out.find(at);
+        if (found == out.end()) continue;
+        std::int32_t depth = nodes_[at].depth + 1;
+        for (auto [key, function] : found->second) {
+            Node& reached = nodes_[key];
+            if (reached.depth >= 0) continue;
+            reached.depth = depth;
+            reached.caller = at;
+            reached.function = function;
+            if (function != nullptr) {
+                if (Scope* caller = function_at(at)) nodes_[caller].callees.push_back(function);
+            }
+            queue.push_back(key);
+        }
+    }
+}
+
+const void* CallRecord::source(Scope* from, const void* origin) const {
+    if (origin != nullptr && expansions_.count(origin) != 0) return origin;
+    return function_of(from);
+}
+
+Scope* CallRecord::function_at(const void* key) const {
+    for (const Node* at = node(key); at != nullptr; at = node(at->caller)) {
+        if (at->function != nullptr) return at->function;
+    }
+    return nullptr;
 }
 
 Scope* CallRecord::function_of(Scope* scope) const {
@@ -50,19 +75,20 @@ Scope* CallRecord::function_of(Scope* scope) const {
     return found != owner_.end() ? found->second : nullptr;
 }
 
-const CallRecord::Node* CallRecord::node(const Scope& function) const {
-    auto found = nodes_.find(&function);
+const CallRecord::Node* CallRecord::node(const void* key) const {
+    if (key == nullptr) return nullptr;
+    auto found = nodes_.find(key);
     return found != nodes_.end() && found->second.depth >= 0 ? &found->second : nullptr;
 }
 
 Scope* CallRecord::caller(const Scope& function) const {
-    const Node* reached = node(function);
-    return reached != nullptr ? reached->caller : nullptr;
+    const Node* reached = node(&function);
+    return reached != nullptr ? function_at(reached->caller) : nullptr;
 }
 
 const std::vector<Scope*>& CallRecord::callees(const Scope& function) const {
     static const std::vector<Scope*> none;
-    const Node* reached = node(function);
+    const Node* reached = node(&function);
     return reached != nullptr ? reached->callees : none;
 }
 
@@ -71,10 +97,9 @@ Scope* CallRecord::nearest_user(const Variable& variable) const {
     std::int32_t best_depth = -1;
     for (const Name& name : names_) {
         if (name.variable != &variable) continue;
-        Scope* function = function_of(name.from);
-        const Node* reached = function != nullptr ? node(*function) : nullptr;
+        const Node* reached = node(source(name.from, name.origin));
         if (reached != nullptr && (best == nullptr || reached->depth < best_depth)) {
-            best = function;
+            best = function_at(source(name.from, name.origin));
             best_depth = reached->depth;
         }
     }

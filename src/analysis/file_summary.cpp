@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "analysis/marking.h"
+#include "watch/macro_uses.h"
 #include "scope/scope.h"
 #include "sink/report_sink.h"
 
@@ -24,6 +25,7 @@ public:
         if (added) {
             summary_.next.emplace_back();
             summary_.crossings.emplace_back();
+            summary_.words.emplace_back();
         }
         return found->second;
     }
@@ -41,6 +43,22 @@ public:
         std::uint32_t named = name(text);
         if (crossings_.insert(pair(at, named)).second) summary_.crossings[at].push_back(named);
     }
+    // An expansion gets a node of its own, which expands the other files' macros of the name.
+    void macro(const void* from, const void* macro, std::string_view text) override {
+        bool added = nodes_.count(macro) == 0;
+        link(from, macro);
+        std::uint32_t at = node(macro);
+        if (added) {
+            word(macro, text);
+            macro_nodes_[name(text)] = at;
+        }
+    }
+    // Each owner's words come once (see CodeWords): no repeat to weed out.
+    void word(const void* from, std::string_view text) override {
+        summary_.words[node(from)].push_back(word_hash(text));
+    }
+    // The node of the expansion of the file's macro of that name.
+    std::uint32_t macro_node(std::string_view text) { return macro_nodes_.at(name(text)); }
 
 private:
     static std::uint64_t pair(std::uint32_t a, std::uint32_t b) {
@@ -60,17 +78,18 @@ private:
     std::unordered_map<std::string_view, std::uint32_t> names_;
     std::unordered_set<std::uint64_t> links_;
     std::unordered_set<std::uint64_t> crossings_;
+    std::unordered_map<std::uint32_t, std::uint32_t> macro_nodes_;
 };
 
 }  // namespace
 
 FileSummary summarise(Scope& global, Language language, const MacroUses* macros,
-                      const std::function<void(Marking&)>& mark_starts) {
+                      const CodeWords* words, const std::function<void(Marking&)>& mark_starts) {
     FileSummary summary;
     Recorder recorder(summary);
     SilentReport nobody;
     global.executed = true;
-    Marking marking(global, nobody, language, macros);
+    Marking marking(global, nobody, language, macros, {}, nullptr, words);
     marking.trace(&recorder, recorder.start_key());
     mark_starts(marking);
     marking.mark_file_scope_uses();
@@ -100,9 +119,22 @@ FileSummary summarise(Scope& global, Language language, const MacroUses* macros,
     for (std::size_t i = 0; i < defined.size(); ++i) {
         const void* key = &entry_keys[i];
         std::uint32_t node = recorder.node(key);
-        summary.definitions.push_back({recorder.name(defined[i].first), node, defined[i].second});
+        summary.definitions.push_back({recorder.name(defined[i].first), node, defined[i].second,
+                                       marking.may_bind_elsewhere(defined[i].first)});
         marking.trace(&recorder, key);
         marking.mark_definitions(defined[i].first);
+    }
+    // What the expansion of each of the file's macros starts here, when another file's
+    // macro names it: nothing links to the node these are made from.
+    if (macros != nullptr) {
+        char unlinked = 0;
+        macros->for_each_macro([&](const std::string& name, const std::vector<MacroName>& body) {
+            marking.trace(&recorder, &unlinked);
+            marking.mark_macro(name);
+            FileSummary::Macro macro{recorder.name(name), recorder.macro_node(name), {}};
+            for (const MacroName& used : body) macro.body.push_back(recorder.name(used.name));
+            summary.macros.push_back(std::move(macro));
+        });
     }
     return summary;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/call_record.h"
+#include "analysis/code_words.h"
 #include "sink/report_sink.h"
 #include "watch/macro_uses.h"
 
@@ -23,9 +24,9 @@ Scope& root_of(Scope& scope) {
 
 void mark_from_main(Scope& global, ReportSink& report, Language language,
                     const MacroUses* macros, std::span<const String> entries,
-                    KnownName known_name) {
+                    KnownName known_name, const CodeWords* words) {
     global.executed = true;
-    Marking marking(global, report, language, macros, std::move(known_name));
+    Marking marking(global, report, language, macros, std::move(known_name), nullptr, words);
     marking.resolve_function(global, "main");
     for (const String& name : entries) marking.mark_entry(name.view());
     marking.mark_file_scope_uses();
@@ -34,7 +35,8 @@ void mark_from_main(Scope& global, ReportSink& report, Language language,
 // Sets, for every scope of the tree, the nearest enclosing scope that declares variables:
 // a name lookup climbs only through those, whatever the nesting depth between them.
 Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, Language language,
-                 const MacroUses* macros, KnownName known_name, OtherFiles* others)
+                 const MacroUses* macros, KnownName known_name, OtherFiles* others,
+                 const CodeWords* words)
     : root_(root_of(any_scope_of_tree)),
       report_(report),
       record_(report.call_record()),
@@ -42,7 +44,8 @@ Marking::Marking(Scope& any_scope_of_tree, ReportSink& report, Language language
       follows_file_scope_(language == Language::everyday),
       macros_(language == Language::everyday ? macros : nullptr),
       others_(others),
-      known_name_(std::move(known_name)) {
+      known_name_(std::move(known_name)),
+      words_(language == Language::everyday ? words : nullptr) {
     std::vector<Scope*> pending{&root_};
     while (!pending.empty()) {
         Scope* scope = pending.back();
@@ -105,8 +108,10 @@ void Marking::resolve_variable(Scope& scope, const String& name) {
 void Marking::mark_entry(std::string_view name) {
     origin_ = caller_;
     if (Scope* function = find_function(name)) {
+        if (record_ != nullptr) record_->entry(function);
         mark_executed(*function);
     } else if (Variable* variable = find_in(root_, name)) {
+        if (record_ != nullptr) record_->entry(variable);
         use_variable(root_, root_, variable);
         run();
     }
@@ -123,11 +128,88 @@ void Marking::mark_definitions(std::string_view name) {
             for (Scope* other : later->second) descend(other);
         }
     }
+    if (binds_every_namesake_) {
+        if (Variable* variable = find_in(root_, name)) use_variable(root_, root_, variable);
+    }
+    run();
+}
+
+void Marking::mark_macro(std::string_view name) {
+    origin_ = caller_;
+    invoke_macro(root_, name);
     run();
 }
 
 bool Marking::defines(std::string_view name) {
     return find_function(name) != nullptr || find_in(root_, name) != nullptr;
+}
+
+bool Marking::is_own_macro(std::string_view name) const {
+    return macros_ != nullptr && macros_->has_macros() && macros_->defined(name);
+}
+
+bool Marking::is_macro(std::string_view name) {
+    return is_own_macro(name) || (others_ != nullptr && others_->has_macro(name));
+}
+
+void Marking::invoke_macro(Scope& from, std::string_view name) {
+    auto [found, added] = expansions_.try_emplace(std::string(name), 0);
+    const void* key = &found->second;
+    if (trace_ != nullptr) trace_->macro(origin_, key, found->first);
+    if (record_ != nullptr) record_->invoked(from, origin_, key);
+    if (!added) return;
+    if (record_ != nullptr) {
+        std::int32_t line = is_own_macro(name) ? macros_->defined_at(name) : -1;
+        record_->expanded(key, CallRecord::Expansion{found->first, line, {&from, origin_}});
+    }
+    pending_macros_.push_back(PendingMacro{&found->first, &from, key});
+    // Macros that a body names wait for the loop below: no chain of them deepens the stack.
+    if (expanding_) return;
+    expanding_ = true;
+    const void* outer = origin_;
+    while (!pending_macros_.empty()) {
+        PendingMacro macro = pending_macros_.back();
+        pending_macros_.pop_back();
+        origin_ = macro.key;
+        if (macros_ != nullptr) {
+            if (const std::vector<MacroName>* body = macros_->body(*macro.name)) {
+                for (std::size_t i = 0; i < body->size(); ++i) {
+                    use_macro_name(*macro.from, (*body)[i].name);
+                }
+            }
+        }
+        if (others_ != nullptr) {
+            others_->for_each_macro_name(
+                *macro.name, [&](std::string_view use) { use_macro_name(*macro.from, use); });
+        }
+    }
+    origin_ = outer;
+    expanding_ = false;
+}
+
+void Marking::use_macro_name(Scope& from, std::string_view name) {
+    if (is_macro(name)) invoke_macro(from, name);
+    if (Scope* function = find_function(name)) descend(reached(from, *function));
+    if (Variable* variable = find_in(root_, name)) use_variable(from, root_, variable);
+    if (may_bind_elsewhere(name)) reach_others(from, name);
+}
+
+bool Marking::may_bind_elsewhere(std::string_view name) {
+    if (Scope* function = find_function(name)) return may_bind_elsewhere(*function);
+    if (Variable* variable = find_in(root_, name)) return may_bind_elsewhere(*variable);
+    return true;
+}
+
+void Marking::use_words(Scope& from, const void* owner) {
+    if (words_ == nullptr) return;
+    const void* outer = origin_;
+    if (owner != nullptr) origin_ = owner;
+    for (const CodeWords::Word& word : words_->of(owner)) {
+        std::string_view name = word.name.view();
+        if (trace_ != nullptr) trace_->word(origin_, name);
+        if (is_macro(name)) invoke_macro(from, name);
+    }
+    origin_ = outer;
 }
 
 void Marking::mark_executed(Scope& scope) {
@@ -152,6 +234,14 @@ void Marking::mark_file_scope_uses() {
     });
     stack_.push_back(Frame{&root_, Walk::file_scope, Phase::references, 0,
                            root_.references.size(), 0, root_.calls.size(), origin_});
+    use_words(root_, nullptr);
+    // A macro that a token paste may name, in a way no invocation tells (its arguments
+    // unknown), is used from the file scope; without the words of the code, every macro is.
+    if (macros_ != nullptr && macros_->has_macros() && (words_ == nullptr || macros_->has_pastes())) {
+        macros_->for_each_macro([&](const std::string& name, const std::vector<MacroName>&) {
+            if (words_ == nullptr || macros_->pasted(name)) invoke_macro(root_, name);
+        });
+    }
     run();
     // A declarator that stays in the copy although unused keeps what it names.
     origin_ = caller_;
@@ -216,20 +306,24 @@ void Marking::descend(Scope* scope) {
     stack_.push_back(Frame{scope, Walk::scope, Phase::references, 0, scope->references.size(), 0,
                            scope->calls.size(), file_scope ? scope : origin_});
     // A macro may be expanded in any code that runs: the variables it names are used there.
-    if (macros_ != nullptr && (!macro_names_.empty() || macros_->has_pastes())) {
+    bool own = macros_ != nullptr && (!macro_names_.empty() || macros_->has_pastes());
+    if (own || others_ != nullptr) {
         scope->variables.for_each([&](Variable* variable) {
             std::string_view name = variable->name.view();
-            if (macro_names_.count(name) != 0 || macros_->pasted(name)) {
+            if ((own && (macro_names_.count(name) != 0 || macros_->pasted(name))) ||
+                (others_ != nullptr && others_->named_by_macros(name))) {
                 variable->used = true;
                 if (variable->external) use_external(*scope, name);
             }
         });
     }
+    if (file_scope) use_words(*scope, scope);
 }
 
 // A name used as a value may be a function (a callback, a handler stored away): if no
 // variable takes it, the function of that name counts as used.
 Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
+    if (is_own_macro(name.view())) invoke_macro(scope, name.view());
     Scope* declaring = nullptr;
     if (Variable* variable = find_variable(scope, name.view(), &declaring)) {
         use_variable(scope, *declaring, variable);
@@ -244,14 +338,23 @@ Scope* Marking::follow_reference(Scope& scope, const String& name, bool quiet) {
     return nullptr;
 }
 
+// Another file's macro of that name is expanded here, and declares the name.
 bool Marking::reach_others(Scope& from, std::string_view name) {
     if (trace_ != nullptr) trace_->crossing(origin_, name);
-    return others_ != nullptr && others_->reach(from, name);
+    if (record_ != nullptr) record_->crossed(name, from, origin_);
+    if (others_ == nullptr) return false;
+    bool defined = others_->reach(from, name, origin_);
+    if (others_->has_macro(name)) {
+        invoke_macro(from, name);
+        defined = true;
+    }
+    return defined;
 }
 
 // A call that reaches no function may go through a variable (a function pointer), which
 // then counts as used.
 Scope* Marking::follow_call(Scope& scope, const String& name, bool quiet) {
+    if (is_own_macro(name.view())) invoke_macro(scope, name.view());
     if (Scope* function = find_function(name.view())) {
         if (may_bind_elsewhere(*function)) reach_others(scope, name.view());
         if (binds_every_namesake_) {
@@ -281,7 +384,7 @@ Scope* Marking::file_scope_namesake(Scope& from, const String& name) {
 // extern declaration and its definition, or the branches of an #if).
 void Marking::use_variable(Scope& from, Scope& declaring, Variable* variable) {
     set_used(declaring, variable);
-    if (record_ != nullptr) record_->named(from, *variable);
+    if (record_ != nullptr) record_->named(from, *variable, origin_);
     if (variable->external && &declaring != &root_) use_external(from, variable->name.view());
     if (!binds_every_namesake_) return;
     if (declaring.variables.size() <= short_list) {
@@ -318,6 +421,7 @@ void Marking::follow_declarator(Variable* variable) {
     DeclaratorDetail* detail = variable->detail;
     if (detail == nullptr || detail->uses_followed) return;
     detail->uses_followed = true;
+    use_words(root_, variable);
     if (detail->references_from == detail->references_to &&
         detail->calls_from == detail->calls_to) {
         return;
@@ -328,14 +432,14 @@ void Marking::follow_declarator(Variable* variable) {
 }
 
 Scope* Marking::reached(Scope& from, Scope& function) {
-    if (record_ != nullptr) record_->reached(from, function);
+    if (record_ != nullptr) record_->reached(from, function, origin_);
     // In the everyday language a name binds every function that bears it (definitions in
     // the branches of an #if): the others run too.
     if (binds_every_namesake_ && root_.lookup) {
         auto later = root_.lookup->later_functions.find(function.name.view());
         if (later != root_.lookup->later_functions.end()) {
             for (Scope* other : later->second) {
-                if (record_ != nullptr) record_->reached(from, *other);
+                if (record_ != nullptr) record_->reached(from, *other, origin_);
                 descend(other);
             }
         }

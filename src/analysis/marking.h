@@ -18,6 +18,7 @@
 namespace cullsrc {
 
 class CallRecord;
+class CodeWords;
 class MacroUses;
 class ReportSink;
 
@@ -28,8 +29,17 @@ public:
     // The file's code uses `name`, which it leaves unbound or binds to one of its external
     // (not static) declarations: the other files' definitions it may mean are marked in
     // turn. True when another file has one.
-    // `from` is the scope whose code names it.
-    virtual bool reach(Scope& from, std::string_view name) = 0;
+    // `from` is the scope whose code names it, `origin` what the marking follows then (see
+    // CallRecord::Namer).
+    virtual bool reach(Scope& from, std::string_view name, const void* origin) = 0;
+    // Whether another file defines a macro of that name.
+    virtual bool has_macro(std::string_view name) = 0;
+    // Each name that the bodies of the other files' macros of that name use.
+    virtual void for_each_macro_name(std::string_view macro,
+                                     const std::function<void(std::string_view)>& visit) = 0;
+    // Whether a body of another file's macro names it: the locals of that name of code that
+    // runs may be used there.
+    virtual bool named_by_macros(std::string_view name) = 0;
 };
 
 // What a file's marking follows, told by who follows it: a file-scope function (its Scope),
@@ -45,18 +55,24 @@ public:
     virtual void variable(const void* from, Variable& variable) = 0;
     // `from` names something that another file may define.
     virtual void crossing(const void* from, std::string_view name) = 0;
+    // `from` names the macro `name`, whose expansion is followed as made by `macro`.
+    virtual void macro(const void* from, const void* macro, std::string_view name) = 0;
+    // The text of `from` holds the word, which may name another file's macro.
+    virtual void word(const void* from, std::string_view word) = 0;
 };
 
 // Marks the whole tree as a run from main does, in either language: the global scope runs,
 // then main and every function or declaration named in `entries` (those that run or stay
 // without a call) with all they reach, then, in the everyday language, what the global scope
 // names outside its declarators. `macros` holds the names that macro bodies use and the
-// pieces of their token pastes; the subset has neither macros nor entries. `known_name` says
-// which names that resolve to nothing are declared all the same (no warning).
+// pieces of their token pastes, and `words` the names of the code by their owners: a macro's
+// names are used where the code names it (without `words`, everywhere). The subset has
+// neither macros nor entries. `known_name` says which names that resolve to nothing are
+// declared all the same (no warning).
 using KnownName = std::function<bool(std::string_view)>;
 void mark_from_main(Scope& global, ReportSink& report, Language language = Language::subset,
                     const MacroUses* macros = nullptr, std::span<const String> entries = {},
-                    KnownName known_name = {});
+                    KnownName known_name = {}, const CodeWords* words = nullptr);
 
 class Marking {
 public:
@@ -64,7 +80,7 @@ public:
     // `others`, when the file is one of several, takes the names that cross files.
     Marking(Scope& any_scope_of_tree, ReportSink& report, Language language = Language::subset,
             const MacroUses* macros = nullptr, KnownName known_name = {},
-            OtherFiles* others = nullptr);
+            OtherFiles* others = nullptr, const CodeWords* words = nullptr);
 
     // Binds a called name to the first function of that name and marks it, or warns.
     void resolve_function(Scope& scope, const String& name);
@@ -80,10 +96,15 @@ public:
     // or a declaration of that name must stay; silent when the file has no such definition.
     void mark_entry(std::string_view name);
     // Another file names it: as mark_entry, and every function of that name runs (the
-    // branches of an #if).
+    // branches of an #if), and its variables of that name are used.
     void mark_definitions(std::string_view name);
     // True when the file defines a function or declares a global variable of that name.
     bool defines(std::string_view name);
+    // The file scope names the macro `name` (of this file or another): see invoke_macro.
+    void mark_macro(std::string_view name);
+    // Whether a use of the name that binds the file's definition may bind another file's too
+    // (the definition is not static, or the build may skip it); true when the file has none.
+    bool may_bind_elsewhere(std::string_view name);
     // Tells `trace` what the marking follows from now on; the calls above are told as made by
     // `origin`.
     void trace(MarkingTrace* trace, const void* origin) {
@@ -127,6 +148,17 @@ private:
     Scope* reached(Scope& from, Scope& function);
     void use_variable(Scope& from, Scope& declaring, Variable* variable);
     void use_external(Scope& from, std::string_view name);
+    // Code of `from` names the macro `name` (of this file or another): the names of its body
+    // are used from there, and so are those of the macros it names in turn, each macro once.
+    void invoke_macro(Scope& from, std::string_view name);
+    // A name of a macro's body, used from `from`: the file's definitions of it (functions and
+    // variables), another file's when the use may bind one, and the macro of that name.
+    void use_macro_name(Scope& from, std::string_view name);
+    // The words of the text of `owner` (a function, a file-scope declarator, or null for the
+    // file scope) that name macros are invocations from `from`.
+    void use_words(Scope& from, const void* owner);
+    bool is_macro(std::string_view name);
+    bool is_own_macro(std::string_view name) const;
     // Whether a use that binds this file-scope definition may bind another file's too: it is
     // not static, or the build may skip it (a branch of an #if).
     static bool may_bind_elsewhere(const Scope& function) {
@@ -169,6 +201,18 @@ private:
     MarkingTrace* trace_ = nullptr;
     const void* caller_ = nullptr;  // the origin of the calls from outside
     const void* origin_ = nullptr;  // the origin of what is followed now
+    // The words of the file's code by owner; null when a macro's names are used everywhere.
+    const CodeWords* words_;
+    // The macros expanded so far, by name: the address of each value stands for the expansion
+    // in traces. Those whose names are still to be followed, with the scope that named them.
+    std::unordered_map<std::string, char> expansions_;
+    struct PendingMacro {
+        const std::string* name;
+        Scope* from;
+        const void* key;
+    };
+    std::vector<PendingMacro> pending_macros_;
+    bool expanding_ = false;
 };
 
 }  // namespace cullsrc

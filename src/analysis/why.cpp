@@ -108,34 +108,101 @@ std::vector<WhyAnswer::Local> locals_named(Scope& global, std::string_view name)
     return locals;
 }
 
+// The file-scope function whose code `scope` is, or null for the global scope.
+const Scope* function_of(const Scope* scope) {
+    while (scope->parent != nullptr && scope->parent->parent != nullptr) scope = scope->parent;
+    return scope->parent == nullptr ? nullptr : scope;
+}
+
+const Variable* declarator_of(Scope& global, const void* origin) {
+    const Variable* found = nullptr;
+    global.variables.for_each([&](Variable* variable) {
+        if (variable == origin) found = variable;
+    });
+    return found;
+}
+
+// The chain of calls from main to the live function nearest to main that names the variable,
+// then the variable; empty when none.
+std::vector<std::string_view> chain_to_variable(const CallRecord& calls, const Variable& variable) {
+    Scope* user = calls.nearest_user(variable);
+    if (user == nullptr) return {};
+    std::vector<std::string_view> chain = chain_to(calls, *user);
+    chain.push_back(variable.name.view());
+    return chain;
+}
+
+WhyAnswer not_by_calls(Scope& global, const CallRecord& calls, const void* declaration,
+                       std::string_view name, const FindPlace& place) {
+    WhyAnswer answer{WhyAnswer::Verdict::not_by_calls, {}, {}, {}, {}};
+    if (const CallRecord::Namer* namer = calls.namer(declaration)) {
+        answer.keepers = keepers_of(global, calls, *namer, name, place);
+    }
+    return answer;
+}
+
 // The global function or variable of the name, as the subset binds it.
-WhyAnswer explain_global(Scope& global, const CallRecord& calls, std::string_view name) {
+WhyAnswer explain_global(Scope& global, const CallRecord& calls, std::string_view name,
+                         const FindPlace& place) {
     using Verdict = WhyAnswer::Verdict;
     if (Scope* function = function_named(global, name)) {
         if (!function->executed) {
-            return {Verdict::unused_function, {}, namers_of(global, *function), {}};
+            return {Verdict::unused_function, {}, namers_of(global, *function), {}, {}};
         }
         if (function != calls.main() && calls.caller(*function) == nullptr) {
-            return {Verdict::not_by_calls, {}, {}, {}};
+            return not_by_calls(global, calls, function, name, place);
         }
-        return {Verdict::reached, chain_to(calls, *function), {}, {}};
+        return {Verdict::reached, chain_to(calls, *function), {}, {}, {}};
     }
     if (Variable* variable = variable_named(global, name)) {
-        if (!variable->used) return {Verdict::unused, {}, {}, {}};
-        if (Scope* user = calls.nearest_user(*variable)) {
-            WhyAnswer answer{Verdict::reached, chain_to(calls, *user), {}, {}};
-            answer.chain.push_back(name);
-            return answer;
-        }
-        return {Verdict::not_by_calls, {}, {}, {}};
+        if (!variable->used) return {Verdict::unused, {}, {}, {}, {}};
+        std::vector<std::string_view> chain = chain_to_variable(calls, *variable);
+        if (!chain.empty()) return {Verdict::reached, std::move(chain), {}, {}, {}};
+        return not_by_calls(global, calls, variable, name, place);
     }
-    return {Verdict::not_declared, {}, {}, {}};
+    return {Verdict::not_declared, {}, {}, {}, {}};
 }
 
 }  // namespace
 
-WhyAnswer explain_why(Scope& global, const CallRecord& calls, std::string_view name) {
-    WhyAnswer answer = explain_global(global, calls, name);
+std::vector<WhyAnswer::Step> keepers_of(Scope& global, const CallRecord& calls,
+                                        const CallRecord::Namer& namer, std::string_view name,
+                                        const FindPlace& place) {
+    using Step = WhyAnswer::Step;
+    auto line_of = [&](const void* owner, std::string_view word) {
+        return place ? place(owner, word) : -1;
+    };
+    std::vector<Step> steps;
+    const CallRecord::Namer* at = &namer;
+    std::string_view word = name;
+    // Each macro is expanded once, so the steps end; the bound only guards a record gone wrong.
+    for (std::size_t guard = 0; at != nullptr && at->from != nullptr && guard < 4096; ++guard) {
+        if (const CallRecord::Expansion* expansion = calls.expansion(at->origin)) {
+            steps.push_back(Step{Step::Kind::macro, expansion->macro, expansion->line, {}, {}});
+            word = expansion->macro;
+            at = &expansion->by;
+            continue;
+        }
+        if (const Scope* function = function_of(at->from)) {
+            steps.push_back(Step{Step::Kind::function, function->name.view(), -1, {}, {}});
+            break;
+        }
+        if (const Variable* variable = declarator_of(global, at->origin)) {
+            std::int32_t line = line_of(variable, word);
+            if (line < 0) line = variable->start.line;
+            steps.push_back(Step{Step::Kind::declaration, variable->name.view(), line, {},
+                                 chain_to_variable(calls, *variable)});
+            break;
+        }
+        steps.push_back(Step{Step::Kind::file_scope, {}, line_of(nullptr, word), {}, {}});
+        break;
+    }
+    return steps;
+}
+
+WhyAnswer explain_why(Scope& global, const CallRecord& calls, std::string_view name,
+                      const FindPlace& place) {
+    WhyAnswer answer = explain_global(global, calls, name, place);
     answer.locals = locals_named(global, name);
     if (answer.verdict == WhyAnswer::Verdict::not_declared && !answer.locals.empty()) {
         answer.verdict = WhyAnswer::Verdict::locals_only;

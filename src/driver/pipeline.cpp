@@ -13,8 +13,26 @@
 #include "support/region.h"
 #include "support/stack_room.h"
 #include "support/text_sink.h"
+#include "watch/macro_uses.h"
 
 namespace cullsrc {
+
+namespace {
+
+// One flag per line read: whether it holds a directive.
+std::vector<char> directive_line_flags(LineBuffer& buffer) {
+    std::vector<char> flags(static_cast<std::size_t>(buffer.lines().size()), 0);
+    for (const LineBuffer::LineSpan& span : buffer.directive_lines()) {
+        for (std::int32_t line = span.first; line <= span.last; ++line) {
+            if (line >= 0 && static_cast<std::size_t>(line) < flags.size()) {
+                flags[static_cast<std::size_t>(line)] = 1;
+            }
+        }
+    }
+    return flags;
+}
+
+}  // namespace
 
 // The everyday language's cuts take whole declarations and leave every directive line whole,
 // but for an #include inside a declaration: what it includes is part of the declaration, and
@@ -23,15 +41,7 @@ CutRules cut_rules(Parser& parser) {
     CutRules rules;
     if (parser.language() != Language::everyday) return rules;
     rules.declaration_cuts = true;
-    LineBuffer& buffer = parser.line_buffer();
-    rules.directive_lines.assign(static_cast<std::size_t>(buffer.lines().size()), 0);
-    for (const LineBuffer::LineSpan& span : buffer.directive_lines()) {
-        for (std::int32_t line = span.first; line <= span.last; ++line) {
-            if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
-                rules.directive_lines[static_cast<std::size_t>(line)] = 1;
-            }
-        }
-    }
+    rules.directive_lines = directive_line_flags(parser.line_buffer());
     for (const EverydayWatch::Include& include : parser.includes()) {
         if (!include.inside) continue;
         for (std::int32_t line = include.first_line; line <= include.last_line; ++line) {
@@ -41,6 +51,13 @@ CutRules cut_rules(Parser& parser) {
         }
     }
     return rules;
+}
+
+std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global, const NameSet* wanted) {
+    if (parser.language() != Language::everyday) return nullptr;
+    LineBuffer& buffer = parser.line_buffer();
+    return std::make_unique<CodeWords>(global, buffer.lines(), directive_line_flags(buffer),
+                                       wanted);
 }
 
 std::int64_t source_bytes(LineBuffer& buffer) {
@@ -156,8 +173,14 @@ std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink
         if (parser.language() == Language::everyday) {
             known_name = [&parser](std::string_view name) { return parser.is_known_name(name); };
         }
-        mark_from_main(global, report, parser.language(), parser.macro_uses(),
-                       parser.entry_names(), std::move(known_name));
+        // A macro's names are used where the code names it.
+        const MacroUses* macros = parser.macro_uses();
+        std::unique_ptr<CodeWords> words;
+        if (macros != nullptr && macros->has_macros()) {
+            words = code_words(parser, global, &macros->macro_names());
+        }
+        mark_from_main(global, report, parser.language(), macros, parser.entry_names(),
+                       std::move(known_name), words.get());
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(global, lines);

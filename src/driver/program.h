@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "analysis/call_record.h"
+#include "analysis/code_words.h"
 #include "analysis/file_summary.h"
 #include "analysis/marking.h"
+#include "analysis/why.h"
 #include "driver/pending_copies.h"
 #include "driver/program_run.h"
 #include "lexer/source.h"
@@ -49,6 +51,7 @@ struct Unit {
     std::unique_ptr<Scope> global;
     std::unique_ptr<Marking> marking;
     std::unique_ptr<OtherFiles> others;
+    std::unique_ptr<CodeWords> words;  // the words of its code that name macros
     std::vector<std::string> include_names;  // what its #include "NAME" lines name at file scope
     // The files it includes inside a declaration, directly or not, by the paths they were
     // found at: their text is part of its declarations.
@@ -111,7 +114,11 @@ class Program;
 class FileLinks : public OtherFiles {
 public:
     FileLinks(Program& program, std::size_t unit) : program_(program), unit_(unit) {}
-    bool reach(Scope& from, std::string_view name) override;
+    bool reach(Scope& from, std::string_view name, const void* origin) override;
+    bool has_macro(std::string_view name) override;
+    void for_each_macro_name(std::string_view macro,
+                             const std::function<void(std::string_view)>& visit) override;
+    bool named_by_macros(std::string_view name) override;
 
 private:
     Program& program_;
@@ -137,7 +144,7 @@ public:
     }
 
     int run();
-    bool reach(std::size_t from, Scope& scope, std::string_view name);
+    bool reach(std::size_t from, Scope& scope, std::string_view name, const void* origin);
     // The file that `#include "name"` in the file at `from` names: relative to that file,
     // then to each input directory. Safe from any thread once the inputs are gathered.
     std::optional<std::string> find_header(const std::string& from, std::string_view name) const;
@@ -148,6 +155,18 @@ public:
     bool read_in_place(const std::string& from, std::string_view name) const;
     // Whether another file defines `name` for file `from`, from the summaries.
     bool defined_elsewhere(std::size_t from, std::string_view name) const;
+    // The macros of the files other than `from` (every file's macro may be in force in any
+    // file: an #include that is not followed is no proof that it is not): whether one of
+    // that name exists, and the names its bodies use.
+    bool has_macro(std::size_t from, std::string_view name) const;
+    void for_each_macro_name(std::size_t from, std::string_view macro,
+                             const std::function<void(std::string_view)>& visit) const;
+    // Whether any file's macro body names it.
+    bool named_by_macros(std::string_view name) const {
+        return macro_body_names_.count(name) != 0;
+    }
+    // Whether any file defines a macro of that name.
+    bool is_macro(std::string_view name) const { return macro_names_.contains(name); }
 
 private:
     struct Definition {
@@ -176,6 +195,10 @@ private:
     bool extended_reads(const Failure& failure, const ReportSink& report,
                         const std::string& path) const;
     void link();
+    // Every file's macros by name, from the parsers or the summaries.
+    void link_macros();
+    void add_macro(std::size_t unit, std::string_view name, std::vector<std::string_view> body);
+    std::unique_ptr<CodeWords> words_of(std::size_t unit, Parser& parser, Scope& global) const;
     void mark();
     void mark_starts(Marking& marking, Scope& global, Parser& parser,
                      bool every_definition = false) const;
@@ -220,12 +243,28 @@ private:
     std::unordered_set<std::string> fragment_identities_;
     std::vector<std::string> input_directories_;
     std::unordered_map<std::string_view, std::vector<Definition>> definitions_;
+    struct MacroBody {
+        std::size_t unit;
+        std::vector<std::string_view> names;
+    };
+    std::unordered_map<std::string_view, std::vector<MacroBody>> macros_;
+    std::unordered_set<std::string_view> macro_body_names_;
+    NameSet macro_names_;  // the keys of macros_
     std::deque<std::pair<std::size_t, std::string_view>> pending_;
-    std::unordered_set<std::string> queued_;
+    // The definitions handed to their files' markings: a file and the text of a name, each
+    // name's text being one key of definitions_.
+    struct QueuedHash {
+        std::size_t operator()(const std::pair<std::size_t, const char*>& key) const {
+            return std::hash<const char*>{}(key.second) * 31 + key.first;
+        }
+    };
+    std::unordered_set<std::pair<std::size_t, const char*>, QueuedHash> queued_;
     // --why over several files: each file's record of its own calls, and the names that
     // crossed files.
     struct Crossing {
         Scope* from;
+        const void* origin;  // what the marking followed then (see CallRecord::Namer)
+        std::size_t from_unit;
         std::size_t unit;
         std::string_view name;
     };
@@ -240,15 +279,25 @@ private:
     std::unordered_map<std::string_view, std::vector<SummaryDefinition>> summary_definitions_;
     std::vector<Crossing> crossings_;
     // The calls of the whole program: each file's own, and those that crossed files.
+    // Its nodes are functions and the expansions of macros, which stand between the code that
+    // names a macro and what its names reach.
     struct Graph {
         std::unordered_map<const Scope*, std::size_t> unit_of;
         std::unordered_map<std::string_view, std::vector<const Scope*>> functions;
         std::unordered_map<std::string_view,
                            std::vector<std::pair<std::size_t, const Variable*>>> variables;
-        std::unordered_map<const Scope*, std::vector<const Scope*>> callees;
-        std::unordered_map<const Variable*, std::vector<const Scope*>> users;
+        std::unordered_map<const void*, std::vector<const void*>> callees;
+        std::unordered_map<const Variable*, std::vector<const void*>> users;
+        bool is_function(const void* node) const {
+            return unit_of.count(static_cast<const Scope*>(node)) != 0;
+        }
     };
     Graph graph() const;
+    // What keeps `name`, defined in `unit`, when no call from a main does (see
+    // WhyAnswer::keepers), with places in files.
+    std::vector<WhyAnswer::Step> keepers(std::string_view name, std::size_t unit,
+                                         const void* declaration) const;
+    FindPlace places(std::size_t unit) const;
     void explain_why();
     std::vector<TreeNode> call_tree() const;
 };

@@ -88,9 +88,18 @@ const Scope* function_of(const Scope* scope) {
     return scope->parent == nullptr ? nullptr : scope;
 }
 
-bool FileLinks::reach(Scope& from, std::string_view name) {
-    return program_.reach(unit_, from, name);
+bool FileLinks::reach(Scope& from, std::string_view name, const void* origin) {
+    return program_.reach(unit_, from, name, origin);
 }
+
+bool FileLinks::has_macro(std::string_view name) { return program_.has_macro(unit_, name); }
+
+void FileLinks::for_each_macro_name(std::string_view macro,
+                                    const std::function<void(std::string_view)>& visit) {
+    program_.for_each_macro_name(unit_, macro, visit);
+}
+
+bool FileLinks::named_by_macros(std::string_view name) { return program_.named_by_macros(name); }
 
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
@@ -552,6 +561,54 @@ void Program::link() {
     }
 }
 
+void Program::add_macro(std::size_t unit, std::string_view name,
+                        std::vector<std::string_view> body) {
+    for (std::string_view used : body) macro_body_names_.insert(used);
+    macro_names_.insert(name);
+    macros_[name].push_back(MacroBody{unit, std::move(body)});
+}
+
+// In memory: from each file's parser.
+void Program::link_macros() {
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        const MacroUses* macros = units_[i]->parser->macro_uses();
+        if (macros == nullptr) continue;
+        macros->for_each_macro([&](const std::string& name, const std::vector<MacroName>& body) {
+            std::vector<std::string_view> names;
+            names.reserve(body.size());
+            for (const MacroName& used : body) names.emplace_back(used.name);
+            add_macro(i, name, std::move(names));
+        });
+    }
+}
+
+bool Program::has_macro(std::size_t from, std::string_view name) const {
+    auto found = macros_.find(name);
+    if (found == macros_.end()) return false;
+    for (const MacroBody& body : found->second) {
+        if (body.unit != from) return true;
+    }
+    return false;
+}
+
+void Program::for_each_macro_name(std::size_t from, std::string_view macro,
+                                  const std::function<void(std::string_view)>& visit) const {
+    auto found = macros_.find(macro);
+    if (found == macros_.end()) return;
+    for (const MacroBody& body : found->second) {
+        if (body.unit == from) continue;
+        for (std::string_view name : body.names) visit(name);
+    }
+}
+
+// The words of a file's code that name a macro of any file; none without macros.
+std::unique_ptr<CodeWords> Program::words_of(std::size_t unit, Parser& parser,
+                                             Scope& global) const {
+    (void)unit;
+    if (macros_.empty()) return nullptr;
+    return code_words(parser, global, &macro_names_);
+}
+
 // Whether a name that file `from` hands over binds a definition of file `to`: an external
 // one always, a static one only between a file and the headers it includes.
 bool Program::links(std::size_t from, std::size_t to, bool internal) const {
@@ -562,16 +619,20 @@ bool Program::links(std::size_t from, std::size_t to, bool internal) const {
 // A name that file `from` leaves unbound, or binds to something external, binds every
 // external definition of it in the other files, and the static ones of the files that
 // `from` includes or that include it (a header's static inline function).
-bool Program::reach(std::size_t from, Scope& scope, std::string_view name) {
+bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const void* origin) {
     auto found = definitions_.find(name);
     if (found == definitions_.end()) return false;
     bool any = false;
     for (const Definition& definition : found->second) {
         if (!links(from, definition.unit, definition.internal)) continue;
         any = true;
-        if (why_ || html_page_) crossings_.push_back(Crossing{&scope, definition.unit, found->first});
-        std::string key = std::to_string(definition.unit) + ":" + std::string(name);
-        if (queued_.insert(key).second) pending_.emplace_back(definition.unit, found->first);
+        if (why_ || html_page_) {
+            crossings_.push_back(Crossing{&scope, origin, from, definition.unit, found->first});
+        }
+        // The map's own key stands for the name: one text per name, whichever file names it.
+        if (queued_.insert({definition.unit, found->first.data()}).second) {
+            pending_.emplace_back(definition.unit, found->first);
+        }
     }
     return any;
 }
@@ -638,9 +699,11 @@ void Program::mark() {
         Unit& unit = *units_[i];
         unit.global->executed = true;
         if (several) unit.others = std::make_unique<FileLinks>(*this, i);
+        unit.words = words_of(i, *unit.parser, *unit.global);
         unit.marking = std::make_unique<Marking>(
             *unit.global, *unit.report, line_.options.language, unit.parser->macro_uses(),
-            known_names(line_.options.language, *unit.parser), unit.others.get());
+            known_names(line_.options.language, *unit.parser), unit.others.get(),
+            unit.words.get());
     }
     if (!has_start()) {
         String main_name("main");
@@ -660,6 +723,7 @@ void Program::mark() {
 // The whole program in memory: marked at once, then reported and copied file by file.
 bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
     link();
+    link_macros();
     mark();
     if (why_) explain_why();
     for (auto& unit : units_) {

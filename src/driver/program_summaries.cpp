@@ -33,8 +33,10 @@ void Program::summarise_file(std::size_t index) {
     if (unit.parsed) {
         try {
             Parser& parser = *unit.parser;
+            // Every word: which name another file's macro no file read so far tells.
+            std::unique_ptr<CodeWords> words = code_words(parser, *unit.global, nullptr);
             unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
-                                     [&](Marking& marking) {
+                                     words.get(), [&](Marking& marking) {
                                          mark_starts(marking, *unit.global, parser);
                                      });
         } catch (const std::bad_alloc&) {
@@ -47,7 +49,7 @@ void Program::summarise_file(std::size_t index) {
     unit.parser.reset();
 }
 
-// Every file's definitions by name, from the summaries.
+// Every file's definitions and macros by name, from the summaries.
 void Program::link_summaries() {
     link_includes();
     for (std::size_t i = 0; i < units_.size(); ++i) {
@@ -56,6 +58,12 @@ void Program::link_summaries() {
             const FileSummary::Definition& definition = summary.definitions[d];
             summary_definitions_[summary.names[definition.name]].push_back(
                 SummaryDefinition{i, d, definition.internal});
+        }
+        for (const FileSummary::Macro& macro : summary.macros) {
+            std::vector<std::string_view> body;
+            body.reserve(macro.body.size());
+            for (std::uint32_t name : macro.body) body.emplace_back(summary.names[name]);
+            add_macro(i, summary.names[macro.name], std::move(body));
         }
     }
 }
@@ -70,20 +78,37 @@ bool Program::defined_elsewhere(std::size_t from, std::string_view name) const {
 }
 
 // The program's run over the summaries: from every file's starts, each node's links in its
-// file and the names it hands to other files. What reaches each file from the others is
-// kept for its second reading, in the order found.
+// file, the names it hands to other files, and the other files' macros it expands, whose
+// names it then uses as a marking of the file does (Marking::use_macro_name). What reaches
+// each file from the others is kept for its second reading, in the order found.
 void Program::mark_summaries() {
     std::vector<std::vector<char>> live(units_.size());
     std::vector<std::vector<char>> arrived(units_.size());
+    // Per file, by name: its definition (an index) and the node of its macro's expansion.
+    std::vector<std::unordered_map<std::string_view, std::uint32_t>> defined(units_.size());
+    std::vector<std::unordered_map<std::string_view, std::uint32_t>> own_macros(units_.size());
     std::vector<std::pair<std::size_t, std::uint32_t>> work;
+    // Other files' macros to expand in a file, each once.
+    std::vector<std::pair<std::size_t, std::string_view>> foreign;
+    std::unordered_set<std::string> expanded;
+    // Every file's macro names by the hash of the name, as the words are kept.
+    std::unordered_map<std::uint64_t, std::vector<std::string_view>> macro_hashes;
+    for (const auto& [name, bodies] : macros_) macro_hashes[word_hash(name)].push_back(name);
     auto run = [&](std::size_t unit, std::uint32_t node) {
         if (live[unit][node] != 0) return;
         live[unit][node] = 1;
         work.emplace_back(unit, node);
     };
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        live[i].assign(units_[i]->summary->next.size(), 0);
-        arrived[i].assign(units_[i]->summary->definitions.size(), 0);
+        const FileSummary& summary = *units_[i]->summary;
+        live[i].assign(summary.next.size(), 0);
+        arrived[i].assign(summary.definitions.size(), 0);
+        for (std::uint32_t d = 0; d < summary.definitions.size(); ++d) {
+            defined[i].emplace(summary.names[summary.definitions[d].name], d);
+        }
+        for (const FileSummary::Macro& macro : summary.macros) {
+            own_macros[i].emplace(summary.names[macro.name], macro.node);
+        }
         run(i, FileSummary::start);
         // Everything a file included inside a declaration defines stays.
         if (units_[i]->fragment) {
@@ -92,24 +117,54 @@ void Program::mark_summaries() {
             }
         }
     }
-    while (!work.empty()) {
+    auto invoke = [&](std::size_t unit, std::string_view name) {
+        auto own = own_macros[unit].find(name);
+        if (own != own_macros[unit].end()) run(unit, own->second);
+        if (has_macro(unit, name) && expanded.insert(std::to_string(unit) + ":" + std::string(name)).second) {
+            foreign.emplace_back(unit, name);
+        }
+    };
+    auto cross = [&](std::size_t unit, std::string_view name) {
+        invoke(unit, name);
+        auto found = summary_definitions_.find(name);
+        if (found == summary_definitions_.end()) return;
+        for (const SummaryDefinition& definition : found->second) {
+            if (!links(unit, definition.unit, definition.internal) ||
+                arrived[definition.unit][definition.index] != 0) {
+                continue;
+            }
+            arrived[definition.unit][definition.index] = 1;
+            units_[definition.unit]->arriving.push_back(definition.index);
+            run(definition.unit, units_[definition.unit]->summary->definitions[definition.index].node);
+        }
+    };
+    auto use_macro_name = [&](std::size_t unit, std::string_view name) {
+        const FileSummary& summary = *units_[unit]->summary;
+        invoke(unit, name);
+        auto found = defined[unit].find(name);
+        if (found != defined[unit].end()) run(unit, summary.definitions[found->second].node);
+        if (found == defined[unit].end() || summary.definitions[found->second].crosses) {
+            cross(unit, name);
+        }
+    };
+    while (!work.empty() || !foreign.empty()) {
+        if (work.empty()) {
+            auto [unit, name] = foreign.back();
+            foreign.pop_back();
+            for_each_macro_name(unit, name, [&, unit = unit](std::string_view used) {
+                use_macro_name(unit, used);
+            });
+            continue;
+        }
         auto [unit, node] = work.back();
         work.pop_back();
         const FileSummary& summary = *units_[unit]->summary;
         for (std::uint32_t next : summary.next[node]) run(unit, next);
-        for (std::uint32_t name : summary.crossings[node]) {
-            auto found = summary_definitions_.find(summary.names[name]);
-            if (found == summary_definitions_.end()) continue;
-            for (const SummaryDefinition& definition : found->second) {
-                if (!links(unit, definition.unit, definition.internal) ||
-                    arrived[definition.unit][definition.index] != 0) {
-                    continue;
-                }
-                arrived[definition.unit][definition.index] = 1;
-                units_[definition.unit]->arriving.push_back(definition.index);
-                run(definition.unit,
-                    units_[definition.unit]->summary->definitions[definition.index].node);
-            }
+        for (std::uint32_t name : summary.crossings[node]) cross(unit, summary.names[name]);
+        for (std::uint64_t word : summary.words[node]) {
+            auto found = macro_hashes.find(word);
+            if (found == macro_hashes.end()) continue;
+            for (std::string_view name : found->second) invoke(unit, name);
         }
     }
 }
@@ -118,7 +173,13 @@ void Program::mark_summaries() {
 class SummaryLinks : public OtherFiles {
 public:
     SummaryLinks(const Program& program, std::size_t unit) : program_(program), unit_(unit) {}
-    bool reach(Scope&, std::string_view name) override;
+    bool reach(Scope&, std::string_view name, const void*) override;
+    bool has_macro(std::string_view name) override { return program_.has_macro(unit_, name); }
+    void for_each_macro_name(std::string_view macro,
+                             const std::function<void(std::string_view)>& visit) override {
+        program_.for_each_macro_name(unit_, macro, visit);
+    }
+    bool named_by_macros(std::string_view name) override { return program_.named_by_macros(name); }
 
 private:
     const Program& program_;
@@ -162,8 +223,9 @@ void Program::mark_and_report(std::size_t index) {
     global.executed = true;
     std::unique_ptr<OtherFiles> others;
     if (units_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
+    std::unique_ptr<CodeWords> words = words_of(index, parser, global);
     Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
-                    known_names(line_.options.language, parser), others.get());
+                    known_names(line_.options.language, parser), others.get(), words.get());
     if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
     mark_starts(marking, global, parser);
     marking.mark_file_scope_uses();
@@ -194,7 +256,7 @@ void Program::write_copy(std::size_t index, PendingCopies& copies) {
     }
 }
 
-bool SummaryLinks::reach(Scope&, std::string_view name) {
+bool SummaryLinks::reach(Scope&, std::string_view name, const void*) {
     return program_.defined_elsewhere(unit_, name);
 }
 

@@ -3,10 +3,21 @@
 #include <deque>
 
 #include "analysis/why.h"
+#include "driver/pipeline.h"
 #include "report/why_report.h"
 
 // The calls of the whole program across files: --why's chains and the HTML page's call tree.
 namespace cullsrc::many_files {
+
+namespace {
+
+// What names something in a file's record: the expansion `origin`, or else `from`'s function.
+const void* source_of(const CallRecord& record, Scope& from, const void* origin) {
+    if (origin != nullptr && record.expansion(origin) != nullptr) return origin;
+    return function_of(&from);
+}
+
+}  // namespace
 
 Program::Graph Program::graph() const {
     Graph whole;
@@ -23,15 +34,27 @@ Program::Graph Program::graph() const {
     for (const auto& unit : units_) {
         const CallRecord* record = unit->report->call_record();
         if (record == nullptr) continue;
-        record->for_each_call([&](Scope& from, Scope& function) {
-            if (const Scope* caller = function_of(&from)) whole.callees[caller].push_back(&function);
+        record->for_each_call([&](Scope& from, Scope& function, const void* origin) {
+            if (const void* caller = source_of(*record, from, origin)) {
+                whole.callees[caller].push_back(&function);
+            }
         });
-        record->for_each_name([&](Scope& from, Variable& variable) {
-            if (const Scope* user = function_of(&from)) whole.users[&variable].push_back(user);
+        record->for_each_invocation([&](Scope& from, const void* key, const void* origin) {
+            if (const void* caller = source_of(*record, from, origin)) {
+                whole.callees[caller].push_back(key);
+            }
+        });
+        record->for_each_name([&](Scope& from, Variable& variable, const void* origin) {
+            if (const void* user = source_of(*record, from, origin)) {
+                whole.users[&variable].push_back(user);
+            }
         });
     }
     for (const Crossing& crossing : crossings_) {
-        const Scope* caller = function_of(crossing.from);
+        const CallRecord* record = units_[crossing.from_unit]->report->call_record();
+        const void* caller = record != nullptr
+                                 ? source_of(*record, *crossing.from, crossing.origin)
+                                 : function_of(crossing.from);
         if (caller == nullptr) continue;
         for (const Scope* function : whole.functions[crossing.name]) {
             if (whole.unit_of[function] == crossing.unit) whole.callees[caller].push_back(function);
@@ -44,27 +67,33 @@ Program::Graph Program::graph() const {
 }
 
 // Each live function once, below the function that reaches it first on a shortest chain from
-// a main, in the order of a walk down the tree.
+// a main, in the order of a walk down the tree; a macro's expansion passes its names on to the
+// function whose code named the macro.
 std::vector<TreeNode> Program::call_tree() const {
     Graph whole = graph();
     std::unordered_map<const Scope*, std::vector<const Scope*>> children;
-    std::unordered_set<const Scope*> seen;
-    std::deque<const Scope*> queue;
+    std::unordered_map<const void*, const Scope*> function_at;  // the function above each node
+    std::deque<const void*> queue;
     std::vector<const Scope*> mains;
     for (const Scope* main : whole.functions["main"]) {
-        if (main->executed && seen.insert(main).second) {
+        if (main->executed && function_at.emplace(main, main).second) {
             mains.push_back(main);
             queue.push_back(main);
         }
     }
     while (!queue.empty()) {
-        const Scope* function = queue.front();
+        const void* node = queue.front();
         queue.pop_front();
-        for (const Scope* callee : whole.callees[function]) {
-            if (callee->executed && seen.insert(callee).second) {
-                children[function].push_back(callee);
-                queue.push_back(callee);
+        const Scope* above = function_at[node];
+        for (const void* next : whole.callees[node]) {
+            if (whole.is_function(next)) {
+                const Scope* callee = static_cast<const Scope*>(next);
+                if (!callee->executed || !function_at.emplace(callee, callee).second) continue;
+                children[above].push_back(callee);
+            } else if (!function_at.emplace(next, above).second) {
+                continue;
             }
+            queue.push_back(next);
         }
     }
     std::vector<TreeNode> tree;
@@ -82,6 +111,58 @@ std::vector<TreeNode> Program::call_tree() const {
     return tree;
 }
 
+// Where a word stands in a file's text, read from its parser's lines.
+FindPlace Program::places(std::size_t unit) const {
+    return [this, unit](const void* owner, std::string_view word) {
+        Unit& file = *units_[unit];
+        NameSet wanted;
+        wanted.insert(word);
+        std::unique_ptr<CodeWords> words = code_words(*file.parser, *file.global, &wanted);
+        if (words == nullptr) return -1;
+        const std::vector<CodeWords::Word>& found = words->of(owner);
+        return found.empty() ? -1 : found.front().at.line;
+    };
+}
+
+// From the record of the file whose code named it first, or else of a file that handed its
+// name over; the files of the places filled in.
+std::vector<WhyAnswer::Step> Program::keepers(std::string_view name, std::size_t unit,
+                                              const void* declaration) const {
+    std::vector<WhyAnswer::Step> steps;
+    std::size_t named_in = unit;
+    auto record_of = [&](std::size_t i) { return units_[i]->report->call_record(); };
+    if (const CallRecord* record = record_of(unit)) {
+        const CallRecord::Namer* namer = record->namer(declaration);
+        if (namer != nullptr && namer->from != nullptr) {
+            steps = keepers_of(*units_[unit]->global, *record, *namer, name, places(unit));
+        }
+    }
+    for (std::size_t i = 0; steps.empty() && i < units_.size(); ++i) {
+        const CallRecord* record = record_of(i);
+        const CallRecord::Namer* namer = record != nullptr ? record->crossing(name) : nullptr;
+        if (i == unit || namer == nullptr) continue;
+        steps = keepers_of(*units_[i]->global, *record, *namer, name, places(i));
+        named_in = i;
+    }
+    for (WhyAnswer::Step& step : steps) {
+        step.file = units_[named_in]->path;
+        if (step.kind == WhyAnswer::Step::Kind::macro && step.line < 0) {
+            // Another file's macro: the first file that defines it.
+            for (const auto& other : units_) {
+                const MacroUses* macros = other->parser->macro_uses();
+                std::int32_t line = macros != nullptr ? macros->defined_at(step.name) : -1;
+                if (line < 0) continue;
+                step.line = line;
+                step.file = other->path;
+                break;
+            }
+        }
+        // A chain within one file says nothing of the program's: --why on the variable does.
+        step.chain.clear();
+    }
+    return steps;
+}
+
 // --why over the program: a shortest chain of calls from any main, across files. With one
 // file the answer and its words are those of a one-file run.
 void Program::explain_why() {
@@ -90,7 +171,8 @@ void Program::explain_why() {
         Unit& unit = *units_.front();
         auto& record = const_cast<CallRecord&>(static_cast<RecordingReport&>(*unit.report).calls());
         record.settle(*unit.global);
-        console_.write(why_lines(cullsrc::explain_why(*unit.global, record, wanted), wanted));
+        console_.write(why_lines(cullsrc::explain_why(*unit.global, record, wanted, places(0)),
+                                 wanted));
         return;
     }
     // FILE:NAME picks the definitions of one file.
@@ -108,19 +190,19 @@ void Program::explain_why() {
     auto& variables = whole.variables;
     auto& callees = whole.callees;
     auto& users = whole.users;
-    // Breadth first from every main.
-    std::unordered_map<const Scope*, const Scope*> caller_of;
-    std::unordered_map<const Scope*, std::size_t> depth;
-    std::deque<const Scope*> queue;
+    // Breadth first from every main, through the expansions of macros.
+    std::unordered_map<const void*, const void*> caller_of;
+    std::unordered_map<const void*, std::size_t> depth;
+    std::deque<const void*> queue;
     for (const Scope* main : functions["main"]) {
         if (main->executed && depth.emplace(main, 0).second) queue.push_back(main);
     }
     while (!queue.empty()) {
-        const Scope* function = queue.front();
+        const void* node = queue.front();
         queue.pop_front();
-        for (const Scope* callee : callees[function]) {
-            if (depth.emplace(callee, depth[function] + 1).second) {
-                caller_of[callee] = function;
+        for (const void* callee : callees[node]) {
+            if (depth.emplace(callee, depth[node] + 1).second) {
+                caller_of[callee] = node;
                 queue.push_back(callee);
             }
         }
@@ -128,10 +210,14 @@ void Program::explain_why() {
     auto step = [&](std::string_view name, std::size_t unit) {
         return std::string(name) + " (" + units_[unit]->path + ")";
     };
-    auto chain_to = [&](const Scope* function) {
+    // The functions from a main to `node`, the expansions between them left out.
+    auto chain_to = [&](const void* node) {
         std::vector<std::string> steps;
-        for (const Scope* at = function; at != nullptr;) {
-            steps.push_back(step(at->name.view(), unit_of[at]));
+        for (const void* at = node; at != nullptr;) {
+            if (whole.is_function(at)) {
+                const Scope* function = static_cast<const Scope*>(at);
+                steps.push_back(step(function->name.view(), unit_of[function]));
+            }
             auto up = caller_of.find(at);
             at = up == caller_of.end() ? nullptr : up->second;
         }
@@ -145,11 +231,12 @@ void Program::explain_why() {
     auto wanted_unit = [&](std::size_t unit) { return !only || *only == unit; };
     const Scope* best = nullptr;
     bool declared = false;
-    bool used = false;
+    // The first live definition of the name, for what keeps it when no call does.
+    std::optional<std::pair<std::size_t, const void*>> kept;
     for (const Scope* function : functions[wanted]) {
         if (!wanted_unit(unit_of[function])) continue;
         declared = true;
-        used = used || function->executed;
+        if (function->executed && !kept) kept.emplace(unit_of[function], function);
         auto found = depth.find(function);
         if (found != depth.end() && (best == nullptr || found->second < depth[best])) best = function;
     }
@@ -157,13 +244,13 @@ void Program::explain_why() {
     if (best != nullptr) {
         line = chain_to(best);
     } else {
-        const Scope* nearest = nullptr;
+        const void* nearest = nullptr;
         std::size_t variable_unit = 0;
         for (const auto& [unit, variable] : variables[wanted]) {
             if (!wanted_unit(unit)) continue;
             declared = true;
-            used = used || variable->used;
-            for (const Scope* user : users[variable]) {
+            if (variable->used && !kept) kept.emplace(unit, variable);
+            for (const void* user : users[variable]) {
                 auto found = depth.find(user);
                 if (found != depth.end() && (nearest == nullptr || found->second < depth[nearest])) {
                     nearest = user;
@@ -175,8 +262,9 @@ void Program::explain_why() {
             line = chain_to(nearest) + " -> " + step(wanted, variable_unit);
         } else if (!declared) {
             line = std::string(wanted) + ": not declared";
-        } else if (used) {
-            line = std::string(wanted) + ": used (not from code that main reaches by calls)";
+        } else if (kept) {
+            line = std::string(wanted) + ": " +
+                   why_kept_words(keepers(wanted, kept->first, kept->second));
         } else {
             line = std::string(wanted) + ": unused (unreachable from main)";
         }

@@ -114,8 +114,8 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         parse_c_declarator(*declarator);
     }
     conditional = conditional || in_uncertain_branch();
-    if (declarator->function != nullptr) {
-        declarator->function->internal = specifiers.is_static;
+    if (declarator->function != nullptr && specifiers.is_static) {
+        declarator->function->internal = true;
         declarator->function->conditional = conditional;
     }
     if (declarator->function != nullptr && cpp_mode()) {
@@ -137,9 +137,12 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     }
     std::int32_t first_new = scope.variables.size();
     parse_c_declarators(scope, CPlace::global, specifiers, *declarator, start);
-    for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
-        scope.variables.at(i)->internal = specifiers.is_static;
-        scope.variables.at(i)->conditional = conditional;
+    // Only a static one may be bound to another file's definition for being conditional.
+    if (specifiers.is_static) {
+        for (std::int32_t i = first_new; i < scope.variables.size(); ++i) {
+            scope.variables.at(i)->internal = true;
+            scope.variables.at(i)->conditional = conditional;
+        }
     }
     match(SEMICOLON);
     finish_declaration();
@@ -212,19 +215,12 @@ void Parser::parse_static_assert(Scope& scope) {
     match(SEMICOLON);
 }
 
-// The names of macro bodies are uses from the file scope, recorded after every other name
-// of the global scope. A name that a token paste could build is added once for each global
-// variable or function that bears it.
+// The names of macro bodies are used where the code names the macro (the marking follows
+// them there). A name that a token paste with unknown arguments could build is a use of the
+// file scope, added once for each global variable or function that bears it, after every
+// other name of the global scope.
 void Parser::add_macro_uses(Scope& scope) {
     const MacroUses& uses = watch_->macros();
-    for (const MacroName& use : uses.names) {
-        String name{std::string_view(use.name)};
-        if (use.call) {
-            scope.add_call(name);
-        } else {
-            scope.add_reference(name);
-        }
-    }
     if (!uses.has_pastes()) return;
     std::unordered_set<std::string_view> added;
     auto add_pasted = [&](const String& name) {

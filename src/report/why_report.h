@@ -2,17 +2,22 @@
 // --why=NAME: instead of a report, the one line that says what keeps NAME alive.
 
 #include <string>
+#include <vector>
 
 #include "analysis/call_record.h"
+#include "analysis/why.h"
 #include "sink/report_sink.h"
 
 namespace cullsrc {
 
 class TextSink;
-struct WhyAnswer;
 
 // The lines that --why prints for `answer` about `name`.
 std::string why_lines(const WhyAnswer& answer, std::string_view name);
+
+// What --why says of a name used, but not by calls from main: "used (named at file scope,
+// line 12)", ... (see WhyAnswer::keepers).
+std::string why_kept_words(const std::vector<WhyAnswer::Step>& keepers);
 
 class WhyReport : public ReportSink {
 public:

@@ -48,7 +48,7 @@ void EverydayWatch::directive(std::string_view text, const DirectivePlace& place
     // What a skipped branch defines is no macro of the reading.
     if (place.skipped) return;
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
-    macros_.read_directive(text);
+    macros_.read_directive(text, place.first_line);
 }
 
 // A file included inside a declaration is that declaration's text: its names are uses of the

@@ -114,7 +114,7 @@ struct Operand {
 
 class DefineReader {
 public:
-    explicit DefineReader(MacroUses& uses) : uses_(uses) {}
+    DefineReader(MacroUses& uses, std::int32_t line) : uses_(uses), line_(line) {}
 
     // define = "define" NAME ["(" parameters ")"] body
     void read(PpReader& reader) {
@@ -130,7 +130,9 @@ public:
             read_parameters(reader);
         }
         while (!reader.at_end()) body_.push_back(reader.next());
+        std::size_t first_name = uses_.names.size();
         read_body();
+        uses_.add_body(macro_, first_name, line_);
         if (!function_like_) record_object_macro();
         if (!chains_.empty()) {
             uses_.add_paste_macro(macro_, std::move(chains_));
@@ -291,6 +293,7 @@ private:
     }
 
     MacroUses& uses_;
+    std::int32_t line_;
     std::string_view macro_;
     bool function_like_ = false;
     std::vector<std::string_view> parameters_;
@@ -435,9 +438,20 @@ void MacroUses::paste_unknown(std::string_view name) {
     }
 }
 
-void MacroUses::read_directive(std::string_view text) {
+void MacroUses::add_body(std::string_view macro, std::size_t from, std::int32_t line) {
+    auto found = bodies_.find(macro);
+    if (found == bodies_.end()) {
+        found = bodies_.emplace(std::string(macro), Body{}).first;
+        found->second.line = line;
+        macro_order_.push_back(&found->first);
+    }
+    std::vector<MacroName>& body = found->second.names;
+    for (std::size_t i = from; i < names.size(); ++i) body.push_back(names[i]);
+}
+
+void MacroUses::read_directive(std::string_view text, std::int32_t line) {
     PpReader reader(text);
-    DefineReader(*this).read(reader);
+    DefineReader(*this, line).read(reader);
 }
 
 }  // namespace cullsrc

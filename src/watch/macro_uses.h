@@ -1,7 +1,8 @@
 #pragma once
 // What the extended language reads from preprocessor directives: the names that macro bodies
-// use. A macro may be expanded anywhere, so its names count as uses from the file scope,
-// whether or not the file expands it. Token pasting builds names that appear nowhere in the
+// use, by macro. A macro's names count as uses where code names the macro (the marking takes
+// them there); the locals of code that runs count every one as a use. Token pasting builds
+// names that appear nowhere in the
 // file: a paste of a macro's parameters builds its names only where the macro is invoked,
 // from the arguments there; where they are not known (an invocation inside another macro's
 // body that passes that macro's parameters) what every such name shares (a fixed piece at its
@@ -14,6 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "support/name_set.h"
 
 namespace cullsrc {
 
@@ -55,9 +58,9 @@ private:
 
 class MacroUses {
 public:
-    // Takes one directive's text (after the '#', continued lines joined, comments blanked);
-    // only a #define adds anything.
-    void read_directive(std::string_view text);
+    // Takes one directive's text (after the '#', continued lines joined, comments blanked) and
+    // its first line; only a #define adds anything.
+    void read_directive(std::string_view text, std::int32_t line = -1);
 
     // Whether a name could be built by a paste of some macro body.
     bool pasted(std::string_view name) const {
@@ -105,10 +108,30 @@ public:
     void add_paste_macro(std::string_view name, std::vector<PasteChain> chains);
     bool has_paste_macros() const { return !paste_macros_.empty(); }
     // Whether the file defines a macro of that name: a use of it is no undeclared name.
-    bool defined(std::string_view name) const { return defined_.count(name) != 0; }
-    void add_defined(std::string_view name) {
-        if (defined_.find(name) == defined_.end()) defined_.emplace(name);
+    bool defined(std::string_view name) const { return defined_.contains(name); }
+    bool has_macros() const { return !defined_.empty(); }
+    // The names of the macros the file defines.
+    const NameSet& macro_names() const { return defined_; }
+    void add_defined(std::string_view name) { defined_.insert(name); }
+    // The names that the bodies of the macros of that name use (every definition's, and those
+    // that their token pastes build), or null when the file defines no such macro.
+    const std::vector<MacroName>* body(std::string_view name) const {
+        if (bodies_.empty()) return nullptr;
+        auto found = bodies_.find(name);
+        return found == bodies_.end() ? nullptr : &found->second.names;
     }
+    // Every macro the file defines, in the order of its first definition: visit(name, body).
+    template <class Visit>
+    void for_each_macro(Visit visit) const {
+        for (const std::string* name : macro_order_) visit(*name, bodies_.find(*name)->second.names);
+    }
+    // The line (0-based) of the first definition of the macro of that name, or -1.
+    std::int32_t defined_at(std::string_view name) const {
+        auto found = bodies_.find(name);
+        return found == bodies_.end() ? -1 : found->second.line;
+    }
+    // One definition's name and the names its body used, names[from, end): the macro's body.
+    void add_body(std::string_view macro, std::size_t from, std::int32_t line);
     bool named_in_bodies(std::string_view name) const { return named_in_bodies_.count(name) != 0; }
     void note_body_name(std::string_view name) {
         if (named_in_bodies_.find(name) == named_in_bodies_.end()) named_in_bodies_.emplace(name);
@@ -137,12 +160,18 @@ private:
     MacroEntry& entry(std::string_view name);
     void spread_effect(std::string_view name);
 
+    struct Body {
+        std::vector<MacroName> names;
+        std::int32_t line = -1;
+    };
     std::unordered_map<std::string, MacroEntry, NameHash, std::equal_to<>> macros_;
+    std::unordered_map<std::string, Body, NameHash, std::equal_to<>> bodies_;
+    std::vector<const std::string*> macro_order_;  // keys of bodies_, which never move
     std::unordered_map<std::string, std::vector<PasteChain>, NameHash, std::equal_to<>>
         paste_macros_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> named_in_bodies_;
     std::unordered_set<std::string, NameHash, std::equal_to<>> pasted_unknown_;
-    std::unordered_set<std::string, NameHash, std::equal_to<>> defined_;
+    NameSet defined_;
 };
 
 }  // namespace cullsrc

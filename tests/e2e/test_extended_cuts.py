@@ -69,17 +69,17 @@ CASES = [
         "int main(void) { return TWICE(1); }\n",
     ),
     (
-        # Pasting fixed pieces makes one name.
+        # Pasting fixed pieces makes one name, used where the macro is.
         "paste_of_fixed_pieces",
         "#define OPEN on_ ## open\n"
         "void on_open(void) { }\n"
         "void on_close(void) { }\n"
-        "int main(void) { return 0; }\n",
+        "int main(void) { OPEN(); return 0; }\n",
         ["unused function: on_close from (2,0) to (2,23)"],
         "#define OPEN on_ ## open\n"
         "void on_open(void) { }\n"
         + "@" * 23 + "\n"
-        "int main(void) { return 0; }\n",
+        "int main(void) { OPEN(); return 0; }\n",
     ),
     (
         # A fixed piece before a parameter, invoked where the argument is another macro's

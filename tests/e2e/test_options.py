@@ -303,6 +303,41 @@ WHY_ANSWERS = [
     ("nothing of the name", "nothing", b"nothing: not declared\n"),
 ]
 
+# With --extended, what keeps a name that no call from main reaches: a declaration, a macro's
+# body (and what names the macro), the file scope, a function main does not reach; and a name
+# in a macro's body is reached from the function that names the macro.
+WHY_KEPT_SOURCE = (b"#include <stdio.h>\n"
+                   b"static void on_a(void) { puts(\"a\"); }\n"
+                   b"static void (*table[])(void) = { on_a };\n"
+                   b"#define CHECK(x) sizeof(check_fail(x))\n"
+                   b"#define WRAP(x) CHECK(x)\n"
+                   b"static int check_fail(int v) { return v; }\n"
+                   b"static int limit = WRAP(1);\n"
+                   b"static void helper(void) { }\n"
+                   b"#define CALL_HELPER() helper()\n"
+                   b"__attribute__((constructor)) static void early(void) { helper(); }\n"
+                   b"static int tag(void) { return 3; }\n"
+                   b"static void cleanup_text(char **p) { (void)p; }\n"
+                   b"#define AUTO_TEXT __attribute__((cleanup(cleanup_text)))\n"
+                   b"static void late(void) {\n    AUTO_TEXT char *t = 0;\n}\n"
+                   b"__attribute__((constructor)) static void boot(void) { late(); }\n"
+                   b"static int tagged = sizeof(tag);\n"
+                   b"int main(void) { table[0](); CALL_HELPER(); return tagged; }\n")
+WHY_KEPT_ANSWERS = [
+    ("an initializer of a global that main uses", "on_a",
+     b"on_a: used (named by the declaration of table, line 3, kept by main -> table)\n"),
+    ("a macro named by a macro named in a declaration that stays", "check_fail",
+     b"check_fail: used (named by macro CHECK, line 4, used by macro WRAP, line 5, "
+     b"used by the declaration of limit, line 7)\n"),
+    ("a macro's name in a function main calls", "helper", b"main -> helper\n"),
+    ("a constructor", "early", b"early: used (not from code that main reaches by calls)\n"),
+    ("a macro in a function that runs without a call", "cleanup_text",
+     b"cleanup_text: used (named by macro AUTO_TEXT, line 13, used by late, "
+     b"which main does not reach by calls)\n"),
+    ("sizeof in an initializer", "tag",
+     b"tag: used (named by the declaration of tagged, line 18, kept by main -> tagged)\n"),
+]
+
 
 def error_then_usage(line, usage=USAGE):
     """Standard error after a mistake on the command line: the mistake, then the usage of the
@@ -542,6 +577,10 @@ CASES = [
 ] + [
     (f"why: {name}", {"w.c": WHY_SOURCE}, [f"--why={asked}", "w.c"], fixed(want), 0, {})
     for name, asked, want in WHY_ANSWERS
+] + [
+    (f"why, extended: {name}", {"k.c": WHY_KEPT_SOURCE}, ["--extended", f"--why={asked}", "k.c"],
+     fixed(want), 0, {})
+    for name, asked, want in WHY_KEPT_ANSWERS
 ] + [
     ("why needs a name", {"order.cpp": ORDER}, ["--why=", "order.cpp"],
      fixed(b""), 1, {}, b"cullsrc: invalid value '' for '--why'\n" + PROGRAM_USAGE),

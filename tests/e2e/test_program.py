@@ -82,6 +82,18 @@ WHY = {
     "lib/strtonum.c": b"int estrtonum(void) { return 0; }\n",
 }
 
+# A header's macros, named by code of other files: a call through a macro, and a function
+# that a macro names in a global's initializer.
+WHY_MACROS = {
+    "check.h": b"#define ASSERT_EQ(a, b) assert_equal((a), (b))\n"
+               b"#define HOOK hook_fn\nvoid assert_equal(int a, int b);\nint hook_fn(void);\n",
+    "t.c": b"#include \"check.h\"\n"
+           b"int (*const hooks[])(void) = { HOOK };\n"
+           b"int main(void) { ASSERT_EQ(hooks[0](), 0); return 0; }\n",
+    "lib.c": b"void assert_equal(int a, int b) { (void)a; (void)b; }\n"
+             b"int hook_fn(void) { return 0; }\n",
+}
+
 def program_page(*fragments):
     """A check of one HTML page for several files: it holds every fragment, in order, and no
     id twice (each file's anchors are its own)."""
@@ -138,6 +150,13 @@ ROWS = [
      {}),
     ("--why across files", WHY, ["--extended", "--why=estrtonum", "cat.c", "lib/strtonum.c"],
      b"main (cat.c) -> estrtonum (lib/strtonum.c)\n", 0, {}),
+    ("--why through another file's macro", WHY_MACROS,
+     ["--extended", "--why=assert_equal", "t.c", "lib.c"],
+     b"main (t.c) -> assert_equal (lib.c)\n", 0, {}),
+    ("--why names another file's macro and the declaration that names it", WHY_MACROS,
+     ["--extended", "--why=hook_fn", "t.c", "lib.c"],
+     b"hook_fn: used (named by macro HOOK, check.h:2, used by the declaration of hooks, t.c:2)\n",
+     0, {}),
     ("a name no file defines is noted once, in the file that uses it",
      {"a.c": b"int main(void) { return puts(); }\n", "b.c": b"int x;\n"},
      GCC + ["--warnings", "a.c", "b.c"],

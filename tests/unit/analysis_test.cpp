@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/code_words.h"
 #include "analysis/cut.h"
 #include "analysis/marking.h"
 #include "analysis/unused.h"
@@ -211,6 +212,51 @@ TEST(Marking, OperationsOnAScopeBuiltByHand) {
     EXPECT_EQ(console, warning("variable", "unknown"));
     Marking(g, report).mark_executed(g);
     EXPECT_EQ(console, warning("variable", "unknown"));
+}
+
+// The words of the code by the text that owns them: a function definition, a file-scope
+// declarator with its details, or the file scope; comments, literals and directive lines
+// hold none, and each word is kept once per owner at its first place.
+TEST(CodeWords, WordsByTheTextThatOwnsThem) {
+    const std::vector<std::string> text = {
+        "#define CALL(x) helper(x) LIMIT",
+        "int table[] = { CALL(1), LIMIT, CALL(2) };  /* CALL */",
+        "static int f(void) {",
+        "    return CALL(2) + \"LIMIT\"[0] + 'L'; // TYPE",
+        "}",
+        "TYPE g = /* a comment",
+        "   over LIMIT lines */ 3;",
+    };
+    StringList lines;
+    for (const std::string& line : text) lines.push(String(std::string_view(line)));
+    auto column = [&](int line, const char* word) {
+        return static_cast<std::int32_t>(text[static_cast<std::size_t>(line)].find(word));
+    };
+    Scope global(nullptr);
+    Scope& f = Scope::open_function(global, String("f"), Position{2, 0});
+    f.set_end(Position{4, 1});
+    Variable& table = global.add_variable(String("table"), Position{1, 4}, Position{1, column(1, ";")});
+    global.add_detail(table);
+    global.add_variable(String("g"), Position{5, 5}, Position{6, 24});  // no details: file scope
+    std::vector<char> directives = {1, 0, 0, 0, 0, 0, 0};
+    NameSet wanted;
+    for (const char* name : {"CALL", "LIMIT", "TYPE", "NONE"}) wanted.insert(name);
+    CodeWords words(global, lines, directives, &wanted);
+    auto listed = [&](const void* owner) {
+        std::string out;
+        for (const CodeWords::Word& word : words.of(owner)) {
+            if (!out.empty()) out.append(" ");
+            out.append(text_of(word.name)).append("@").append(std::to_string(word.at.line));
+            out.append(":").append(std::to_string(word.at.column));
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(&f), "CALL@3:11");
+    EXPECT_EQ(listed(&table),
+              "CALL@1:" + std::to_string(column(1, "CALL")) + " LIMIT@1:" +
+                  std::to_string(column(1, "LIMIT")));
+    EXPECT_EQ(listed(nullptr), "TYPE@5:0");
+    EXPECT_EQ(listed(&global), "");
 }
 
 // ---- Dump ---------------------------------------------------------------------------------------

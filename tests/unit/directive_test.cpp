@@ -165,6 +165,41 @@ TEST(MacroUses, PastesInvokedInABodyBuildFromTheirArguments) {
     EXPECT_FALSE(uses.pasted("open"));
 }
 
+// Each macro's body by name: every definition's names, those its pastes build with them, and
+// the line of its first definition.
+TEST(MacroUses, BodiesByMacro) {
+    MacroUses uses;
+    uses.read_directive("define CHECK(x) check_fail(x, line)", 3);
+    uses.read_directive("define PASTE(a, b) a ## b", 4);
+    uses.read_directive("define QUIT PASTE(cmd_, quit)()", 5);
+    uses.read_directive("define EMPTY", 6);
+    uses.read_directive("define CHECK(x) other_fail(x)", 9);
+    uses.read_directive("undef CHECK", 10);
+    auto body = [&](const char* macro) {
+        std::string out;
+        const std::vector<MacroName>* names = uses.body(macro);
+        if (names == nullptr) return std::string("none");
+        for (const MacroName& use : *names) {
+            if (!out.empty()) out.append(" ");
+            out.append(use.name);
+        }
+        return out;
+    };
+    EXPECT_EQ(body("CHECK"), "check_fail line other_fail");
+    EXPECT_EQ(body("QUIT"), "PASTE cmd_quit cmd_ quit");
+    EXPECT_EQ(body("PASTE"), "");
+    EXPECT_EQ(body("EMPTY"), "");
+    EXPECT_EQ(body("check_fail"), "none");
+    EXPECT_EQ(uses.defined_at("CHECK"), 3);
+    EXPECT_EQ(uses.defined_at("EMPTY"), 6);
+    EXPECT_EQ(uses.defined_at("line"), -1);
+    std::string order;
+    uses.for_each_macro([&](const std::string& name, const std::vector<MacroName>&) {
+        order += name + " ";
+    });
+    EXPECT_EQ(order, "CHECK PASTE QUIT EMPTY ");
+}
+
 TEST(MacroUses, ManyPiecesStayApart) {
     MacroUses uses;
     uses.read_directive("define A(n) ab ## n");
