@@ -162,7 +162,8 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             if (after_name && declarator.functions != nullptr) {
                 declarator.function = &Scope::open_function(*declarator.functions, declarator.name,
                                                             declarator.function_start);
-                parse_c_parameter_list(declarator.function, *declarator.function);
+                declarator.untyped_list = parse_c_parameter_list(declarator.function,
+                                                                 *declarator.function);
             } else if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
             } else {
@@ -210,16 +211,19 @@ void Parser::parse_c_array_bound(Scope& uses) {
 
 // c_parameter_list = [(c_parameter | ELLIPSIS) (COMMA (c_parameter | ELLIPSIS))*]
 // Entered after the LPAR; leaves the RPAR current. Each parameter starts at its COMMA, the
-// first at its first token, as in the subset.
-void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
-    if (current_token() == RPAR) return;
+// first at its first token, as in the subset. Returns whether the list, not empty, holds no
+// parameter with a type: names or expressions, as a macro's arguments are.
+bool Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
+    if (current_token() == RPAR) return false;
+    bool untyped = true;
     with_stack_room([&] {
         Position start = token_start();
         for (;;) {
             if (current_token() == ELLIPSIS) {
                 match(ELLIPSIS);
-            } else {
-                parse_c_parameter(parameters, uses, start);
+                untyped = false;
+            } else if (parse_c_parameter(parameters, uses, start)) {
+                untyped = false;
             }
             switch (current_token()) {
             case COMMA:
@@ -236,16 +240,21 @@ void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
             }
         }
     });
+    return untyped;
 }
 
 // c_parameter = c_specifiers c_declarator [expression]
 // What is left before the COMMA or RPAR (a default value, or a macro argument where a
-// parameter was expected) is scanned, so its names stay uses.
-void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
+// parameter was expected) is scanned, so its names stay uses. Returns whether the parameter
+// has a type: a type word, or a name and a declarator after it.
+bool Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
     CSpecifiers specifiers;
     parse_c_specifiers(uses, specifiers);
     CDeclarator declarator{uses, CPlace::parameter, nullptr, start, {}};
+    Position after_specifiers = token_start();
     parse_c_declarator(declarator);
+    bool typed = specifiers.parts > 0 && (specifiers.plain_type.length() == 0 ||
+                                          specifiers.parts > 1 || token_start() != after_specifiers);
     // A name alone is an old-style parameter, or a macro's argument: never a type.
     if (declarator.name.length() == 0 && specifiers.parts == 1) {
         declarator.name = specifiers.plain_type;
@@ -259,6 +268,7 @@ void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
         }
     }
     if (current_token() != COMMA && current_token() != RPAR) scan_expression(uses);
+    return typed;
 }
 
 // c_declarator_tail = [COLON expression] [ASSIGNMENT expression]   (a bit-field's width, an

@@ -90,6 +90,8 @@ private:
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
         bool nested = false;  // its name stands inside parentheses
+        bool untyped_list = false;  // the function's own list holds names or expressions only
+        bool type_macro = false;  // a macro call whose expansion begins a declaration
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -137,8 +139,8 @@ private:
     void give_up_declarator(CDeclarator& declarator);
     void record_declarator_name(const CDeclarator& declarator, Scope& uses);
     bool type_goes_on(const CDeclarator& declarator);
-    void parse_c_parameter_list(Scope* parameters, Scope& uses);
-    void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
+    bool parse_c_parameter_list(Scope* parameters, Scope& uses);
+    bool parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
     void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                              CDeclarator& first, Position start);
@@ -246,8 +248,10 @@ private:
     void scan_c_expression(Scope& scope);
     bool names_something(TokenKind before) const;
     bool ends_statement_macro();
-    bool is_file_scope_macro_call(const CDeclarator& declarator);
+    bool is_file_scope_macro_call(const CDeclarator& declarator, bool alone);
+    bool is_type_macro(const CDeclarator& declarator) const;
     void end_file_scope_macro_call(Scope& scope, CDeclarator& declarator);
+    void take_macro_call_as_type(CDeclarator& declarator, Position macro_start);
     void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
     void parse_c_macro_block(Scope& scope);
 
@@ -297,6 +301,8 @@ private:
     // An `extern` already read by the rule that looked for `extern "C"`; the
     // declaration it begins counts it among its specifiers.
     bool extern_read_ = false;
+    // Everyday C: where a macro call alone at file scope began, until the next declaration.
+    Position macro_call_start_;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

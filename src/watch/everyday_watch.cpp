@@ -5,6 +5,7 @@ namespace cullsrc {
 void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
     tokens_.see(kind, lexeme, next);
     pastes_.see(kind, lexeme, next);
+    if (recording_) recorded_.push_back(macro_token(kind, lexeme));
 }
 
 namespace {
@@ -26,6 +27,7 @@ bool names_cpp_header(std::string_view text) {
 void EverydayWatch::directive(std::string_view text) {
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
     macros_.read_directive(text);
+    function_macros_.read_directive(text);
 }
 
 }  // namespace cullsrc

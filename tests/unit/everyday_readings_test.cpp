@@ -1,0 +1,73 @@
+// Everyday C read as C means it where macros, conditions the tool cannot decide and
+// parenthesised names make the text unlike the C it expands to: what each reading finds
+// unused, with its range, and what its copy keeps.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/cull.h"
+
+namespace cullsrc {
+namespace {
+
+struct Reading {
+    const char* source;
+    std::vector<std::string> unused;  // the report's "unused ..." lines, in order
+};
+
+// The run's "unused ..." lines, or the error that ended it.
+std::vector<std::string> unused_lines(const std::string& source) {
+    Options options;
+    options.language = Language::everyday;
+    options.fill = ' ';
+    std::string console;
+    std::string output;
+    int status = cull(source, console, output, options);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < console.size()) {
+        std::size_t end = console.find('\n', at);
+        if (end == std::string::npos) end = console.size();
+        std::string line = console.substr(at, end - at);
+        if (line.rfind("unused ", 0) == 0) lines.push_back(line);
+        at = end + 1;
+    }
+    if (status != 0) lines.push_back("status " + std::to_string(status) + ": " + console);
+    return lines;
+}
+
+void expect_readings(const std::vector<Reading>& readings) {
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.source);
+        EXPECT_EQ(unused_lines(reading.source), reading.unused);
+    }
+}
+
+// A macro call alone on the line before a declaration is its type when the declaration has
+// none of its own, or when the file's macro expands to no whole declaration: a cut starts at
+// the call. A macro the file defines as a whole declaration stands alone.
+TEST(EverydayReadings, MacroCallsBeforeADeclarationBelongToIt) {
+    expect_readings({
+        {"API(void)\nset(int *p) { *p = 1; }\nint main(void) { return 0; }\n",
+         {"unused function: set from (0,0) to (1,23)"}},
+        {"#define API(t) t\nAPI(int)\nstatic int get(void) { return 1; }\n"
+         "int main(void) { return 0; }\n",
+         {"unused function: get from (1,0) to (2,34)"}},
+        {"#define E(n)\nE(1)\nE(2) int f(void) { return 1; }\nint main(void) { return 0; }\n",
+         {"unused function: f from (1,0) to (2,30)"}},
+        // Its own type: the call stands for declarations of its own and stays.
+        {"DEF(1)\nint f(void) { return 1; }\nint main(void) { return 0; }\n",
+         {"unused function: f from (1,0) to (1,25)"}},
+        {"#define GET(n) int get_##n(void) { return n; }\nGET(width)\nint f(void) { return 1; }\n"
+         "int main(void) { return 0; }\n",
+         {"unused function: f from (2,0) to (2,25)"}},
+        // A list of bare names is the invocation of a macro, not typed parameters.
+        {"API(void)\nTEST(io) { }\nint main(void) { return 0; }\n",
+         {"unused function: TEST from (1,0) to (1,12)"}},
+    });
+}
+
+}  // namespace
+}  // namespace cullsrc
