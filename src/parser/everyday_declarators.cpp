@@ -47,7 +47,9 @@ void Parser::parse_c_pointer(Scope& uses) {
 
 // c_direct_declarator = [IDENT+ | LPAR c_declarator RPAR] c_declarator_suffix*
 // Of several names in a row the last is the declarator: the others are macros or types that
-// stand where a qualifier may (static FORCE_INLINE uint32_t f(...)).
+// stand where a qualifier may (static FORCE_INLINE uint32_t f(...)). A name that reads as a
+// macro after one that does not is an attribute macro after the declarator
+// (int counter UNUSED = 0;, int x ALIGNED(16);), whose arguments are uses.
 void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
     switch (current_token()) {
     case IDENT: {
@@ -56,9 +58,22 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         match(IDENT);
         declarator.name = previous_lexeme();
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+            if (macro_likeness(current_lexeme()) > macro_likeness(declarator.name.view())) {
+                match(IDENT);
+                scan_group(declarator.uses);
+                continue;
+            }
             declarator.passed_names.push_back(std::move(declarator.name));
             match(IDENT);
             declarator.name = previous_lexeme();
+        }
+        // Two names alike that both read as macros leave in doubt which one is declared: the
+        // declarator declares nothing, and its names are uses.
+        if (!declarator.passed_names.empty() && macro_likeness(declarator.name.view()) > 0 &&
+            macro_likeness(declarator.name.view()) ==
+                macro_likeness(declarator.passed_names.back().view())) {
+            declarator.in_doubt = true;
+            for (const String& passed : declarator.passed_names) declarator.uses.add_reference(passed);
         }
         parse_cpp_declarator_name(declarator);
         parse_c_declarator_suffixes(declarator, true);
@@ -95,6 +110,23 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         break;
     }
     parse_c_declarator_suffixes(declarator, false);
+}
+
+// How surely a name is a macro: 2 when the file defines it as one; 1, unless it names a
+// type, when the implementation reserves it (__unused, _Attr) or it has no lowercase letter
+// (UNUSED, API); 0 otherwise.
+int Parser::macro_likeness(std::string_view name) const {
+    if (watch_->macros().defined(name)) return 2;
+    if (typedef_names_.find(name) != typedef_names_.end()) return 0;
+    if (name.size() > 1 && name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'))) {
+        return 1;
+    }
+    bool letter = false;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') return 0;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter ? 1 : 0;
 }
 
 // A parenthesised run that goes on as no declarator can is what the subset reads there: the
@@ -181,6 +213,15 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
                 break;
             case CWord::qualifier:
                 match(IDENT);
+                break;
+            case CWord::none:
+                // An attribute macro after the declarator, on its line: int t[4] ALIGNED(16);
+                if (declarator.name.length() == 0 || macro_likeness(current_lexeme()) == 0 ||
+                    token_start().line != previous_end().line) {
+                    return;
+                }
+                match(IDENT);
+                scan_group(declarator.uses);
                 break;
             default:
                 return;
@@ -295,6 +336,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
     parse_c_declarator_tail(first.uses);
     String name = first.name;
     bool callable = first.callable;
+    bool in_doubt = first.in_doubt;
     Position pending_end;
     Position own_start = start;  // the declarator's first token, without its COMMA
     for (;;) {
@@ -302,14 +344,14 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
         switch (current_token()) {
         case SEMICOLON:
             declare_c(scope, place, specifiers,
-                      {name, callable, start, token_start(), own_start, Position{}});
+                      {name, callable, start, token_start(), own_start, Position{}, in_doubt});
             return;
         case COMMA: {
             match(COMMA);
             Position next_start = token_start();
             if (!pending_end.is_set()) pending_end = next_start;
             declare_c(scope, place, specifiers,
-                      {name, callable, start, pending_end, own_start, next_start});
+                      {name, callable, start, pending_end, own_start, next_start, in_doubt});
             recorder_->forget_bounds();
             own_start = next_start;
             CDeclarator next{first.uses, place, first.functions, first.function_start, {}};
@@ -318,6 +360,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
             parse_c_declarator_tail(next.uses);
             name = next.name;
             callable = next.callable;
+            in_doubt = next.in_doubt;
             start = here;
             pending_end = token_start();
             break;
@@ -360,6 +403,8 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     }
     if (place == CPlace::parameter) {
         scope.add_parameter(name, declared.start, declared.end);
+    } else if (declared.in_doubt) {
+        scope.add_reference(name);
     } else {
         declare_variable(scope, name, declared.start, declared.end, declared.own_start,
                          declared.next_start);

@@ -216,9 +216,21 @@ bool Parser::type_goes_on(const CDeclarator& declarator) {
     TokenKind next = current_token();
     if (next == ASTERISK || next == AND) return true;
     if (declarator.type_macro) return next == IDENT || is_declaration_start(next);
+    // A type word or a typedef name after a call of names and literals on the same line: the
+    // call was a macro (DEPR("x") int f(void);, TAILQ(x) BOOL flag;). On a later line, and
+    // after the function's list as its last suffix, it begins an old-style parameter
+    // declaration.
+    bool type_word = is_c_declaration_start();
+    if (type_word && declarator.function != nullptr && declarator.untyped_list &&
+        token_start().line == previous_end().line) {
+        return true;
+    }
+    if (type_word && (next != IDENT || c_word(current_lexeme()) != CWord::none)) {
+        // A type word after a name alone: the name was a macro (API int f(void);).
+        return declarator.function == nullptr && declarator.name.length() > 0 &&
+               !declarator.callable && !declarator.parenthesised;
+    }
     if (next != IDENT || c_word(current_lexeme()) != CWord::none) return false;
-    // After a function's own list, its last suffix, a typedef name begins an old-style
-    // parameter declaration.
     if (declarator.function != nullptr && !declarator.suffix_after_list) {
         return typedef_names_.find(current_lexeme()) == typedef_names_.end();
     }

@@ -92,6 +92,7 @@ private:
         bool nested = false;  // its name stands inside parentheses
         bool untyped_list = false;  // the function's own list holds names or expressions only
         bool type_macro = false;  // a macro call whose expansion begins a declaration
+        bool in_doubt = false;  // names that all read as macros: which one it declares is unsure
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -101,6 +102,7 @@ private:
         Position end;        // up to the token after its COMMA
         Position own_start;  // the declarator alone
         Position next_start;  // the first token of the declarator after it
+        bool in_doubt = false;
     };
 
     // specifiers.cpp
@@ -137,6 +139,7 @@ private:
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
     void parse_c_array_bound(Scope& uses);
     void give_up_declarator(CDeclarator& declarator);
+    int macro_likeness(std::string_view name) const;
     void record_declarator_name(const CDeclarator& declarator, Scope& uses);
     bool type_goes_on(const CDeclarator& declarator);
     bool parse_c_parameter_list(Scope* parameters, Scope& uses);

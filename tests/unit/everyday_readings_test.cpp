@@ -69,5 +69,31 @@ TEST(EverydayReadings, MacroCallsBeforeADeclarationBelongToIt) {
     });
 }
 
+// Macro words and calls stand before the type (DEPR("x") API int f(int);), and attribute
+// macros after the declarator (int n UNUSED = 0;, int t[4] ALIGNED(16);): the declarator is
+// the name that does not read as a macro. Names that all read as macros leave it in doubt:
+// they declare nothing and are uses.
+TEST(EverydayReadings, MacroWordsAroundTheDeclarator) {
+    expect_readings({
+        {"DEPR(\"x\") API int old(int x);\nint old(int x) { return x; }\n"
+         "int main(void) { return 0; }\n",
+         {"unused function: old from (1,0) to (1,28)"}},
+        {"DEPR(\"x\") static const char *name(void) { return 0; }\nint main(void) { return 0; }\n",
+         {"unused function: name from (0,0) to (0,53)"}},
+        {"int n UNUSED = 0;\nint d UNUSED = 0;\nint main(void) { return n; }\n",
+         {"unused variable: d from (1,0) to (1,17)"}},
+        {"int t[4] ALIGNED(16) = {0};\nint main(void) { return 0; }\n",
+         {"unused variable: t from (0,0) to (0,27)"}},
+        {"int main(void) { int a __unused = 1, b __unused; return b; }\n",
+         {"unused variable: a from (0,21) to (0,37)"}},
+        {"int LIMIT UNUSED = 7;\nint main(void) { return 0; }\n", {}},
+        {"#define UNUSED\nint LIMIT UNUSED = 7;\nint main(void) { return 0; }\n",
+         {"unused variable: LIMIT from (1,0) to (1,21)"}},
+        // Before a name that is a type (FOO(x) BOOL flag;) the call stays the type.
+        {"typedef int BOOL;\nTAILQ(x) BOOL flag;\nint main(void) { return 0; }\n",
+         {"unused variable: flag from (1,9) to (1,18)"}},
+    });
+}
+
 }  // namespace
 }  // namespace cullsrc

@@ -22,4 +22,27 @@ ROWS = [
          "lib.c:5:1: warning: unused function 'spare' [unused-function]",
          "lib.c:7:1: warning: unused function 'lib_twice' [unused-function]",
          "main.c:4:1: warning: unused function 'set_input' [unused-function]"]),
+    # Several macro words or calls before a declaration, in a branch the tool cannot decide
+    # too, and attribute macros after the declarator: the declaration is read whole, and its
+    # names are what it declares (the wrappers that only the deprecated prototypes name are
+    # dead; no variable is named after an attribute macro).
+    Row("macro_words_around_declarations",
+        {"main.c": '#include <stdio.h>\n'
+                   '#define API __attribute__((visibility("default")))\n#define EMPTY\n'
+                   "#define DEPR(m) __attribute__((deprecated(m)))\n"
+                   "#define UNUSED __attribute__((unused))\n"
+                   "#define ALIGNED(n) __attribute__((aligned(n)))\n"
+                   "#ifndef NO_DEPRECATED\n"
+                   'DEPR("use live") API int old(int x);\n'
+                   'DEPR("use live") EMPTY int older(int x) DEPR("use live");\n'
+                   "#endif\n"
+                   "API int live(int x);\n"
+                   "static int counter UNUSED = 2;\nstatic int spare UNUSED = 3;\n"
+                   "int table[4] ALIGNED(16) = {1, 2, 3, 4};\n"
+                   "int old(int x) { return live(x); }\nint older(int x) { return old(x); }\n"
+                   "int live(int x) { return x + 1; }\n"
+                   'int main(void) { printf("%d %d\\n", live(counter), table[1]); return 0; }\n'},
+        ["main.c:13:1: warning: unused variable 'spare' [unused-variable]",
+         "main.c:15:1: warning: unused function 'old' [unused-function]",
+         "main.c:16:1: warning: unused function 'older' [unused-function]"]),
 ]
