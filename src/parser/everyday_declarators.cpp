@@ -194,8 +194,13 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             if (after_name && declarator.functions != nullptr) {
                 declarator.function = &Scope::open_function(*declarator.functions, declarator.name,
                                                             declarator.function_start);
+                // The invocation of a function-like macro of the file, which may define the
+                // function its expansion names: its arguments are kept.
+                bool invocation = watch_->function_macros().defined(declarator.name.view());
+                if (invocation) watch_->record_tokens();
                 declarator.untyped_list = parse_c_parameter_list(declarator.function,
                                                                  *declarator.function);
+                if (invocation) declarator.arguments = watch_->take_recorded();
             } else if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
             } else {

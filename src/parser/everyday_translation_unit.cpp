@@ -79,11 +79,13 @@ void Parser::parse_c_external_declaration(Scope& scope) {
     Position start = token_start();
     // A macro call read just before, alone on its lines, may be this declaration's type.
     Position macro_call_start = std::exchange(macro_call_start_, {});
+    bool typeless = false;
     if (specifiers.plain_type.length() > 0 && current_token() == LPAR &&
         typedef_names_.find(specifiers.plain_type.view()) == typedef_names_.end()) {
         declarator->name = specifiers.plain_type;
         start = declaration_start;
         parse_c_declarator_suffixes(*declarator, true);
+        typeless = specifiers.parts == 1;
         declarator->type_macro = is_type_macro(*declarator);
         if (is_file_scope_macro_call(*declarator, specifiers.parts == 1)) {
             end_file_scope_macro_call(scope, *declarator);
@@ -110,6 +112,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             scope.discard_last_child();
         }
         recorder_->macro_type();
+        typeless = false;
         // More specifiers may follow the macro (DEPR("x") static int f(void);); a name
         // after them is the declarator's, the macro being the type.
         CSpecifiers more;
@@ -139,6 +142,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         case COLON:
             break;
         default:
+            name_macro_definition(*declarator, typeless);
             if (entry_attribute_) entry_names_.push_back(declarator->name);
             global_names_.emplace(declarator->name.view());
             return parse_c_function_definition(*declarator->function);
@@ -219,11 +223,16 @@ bool Parser::type_goes_on(const CDeclarator& declarator) {
     // A type word or a typedef name after a call of names and literals on the same line: the
     // call was a macro (DEPR("x") int f(void);, TAILQ(x) BOOL flag;). On a later line, and
     // after the function's list as its last suffix, it begins an old-style parameter
-    // declaration.
+    // declaration; after names on the same line too (f(a) int a; {...}) for a reading that
+    // takes no turn of C's.
     bool type_word = is_c_declaration_start();
     if (type_word && declarator.function != nullptr && declarator.untyped_list &&
         token_start().line == previous_end().line) {
-        return true;
+        if (declarator.function->variables.size() == 0) return true;
+        if (!no_c_turns_) {
+            took_c_turn_ = true;
+            return true;
+        }
     }
     if (type_word && (next != IDENT || c_word(current_lexeme()) != CWord::none)) {
         // A type word after a name alone: the name was a macro (API int f(void);).

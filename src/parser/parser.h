@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -93,6 +94,8 @@ private:
         bool untyped_list = false;  // the function's own list holds names or expressions only
         bool type_macro = false;  // a macro call whose expansion begins a declaration
         bool in_doubt = false;  // names that all read as macros: which one it declares is unsure
+        // The tokens inside the list when the name is a function-like macro of the file.
+        std::optional<MacroTokens> arguments{};
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -150,6 +153,12 @@ private:
     void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                    const CDeclared& declared);
     void close_c_prototype(CDeclarator& declarator);
+
+    // everyday_macro_definitions.cpp: functions defined through a macro's invocation.
+    void name_macro_definition(CDeclarator& declarator, bool typeless);
+    std::string expanded_function_name(std::string_view macro,
+                                       std::vector<MacroTokens> arguments) const;
+    void forget_built_name(std::string_view name);
 
     // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
     bool parse_cpp_external_declaration(Scope& scope);

@@ -18,12 +18,18 @@ void FunctionMacros::read_directive(std::string_view text) {
     reader.skip_blanks();
     std::string_view name = reader.take_name();
     if (name.empty()) return;
+    if (!macros_.empty()) {
+        auto found = macros_.find(name);
+        if (found != macros_.end()) macros_.erase(found);
+    }
+    if (!empty_objects_.empty()) {
+        auto found = empty_objects_.find(name);
+        if (found != empty_objects_.end()) empty_objects_.erase(found);
+    }
+    if (word == "undef") return;
     // Only a '(' glued to the name opens a parameter list.
-    if (word == "undef" || !reader.take("(")) {
-        if (!macros_.empty()) {
-            auto found = macros_.find(name);
-            if (found != macros_.end()) macros_.erase(found);
-        }
+    if (!reader.take("(")) {
+        if (reader.at_end()) empty_objects_.emplace(name);
         return;
     }
     Definition definition;

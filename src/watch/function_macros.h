@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lexer/token.h"
@@ -26,11 +27,15 @@ using MacroTokens = std::vector<MacroToken>;
 class FunctionMacros {
 public:
     // Takes one directive's text (after the '#', continued lines joined, comments blanked):
-    // a #define of a function-like macro adds it, any other #define or #undef of that name
-    // removes it.
+    // a #define of a function-like macro adds it, and one of an object-like macro with an
+    // empty body notes it; any other #define or #undef of that name removes what was kept.
     void read_directive(std::string_view text);
 
     bool defined(std::string_view name) const { return macros_.count(name) != 0; }
+    // Whether the name is an object-like macro with an empty body (#define END_TEST).
+    bool expands_to_nothing(std::string_view name) const {
+        return !empty_objects_.empty() && empty_objects_.count(name) != 0;
+    }
     // Whether the macro's expansion is a declaration or a definition of its own, never the
     // first words of one.
     bool expands_to_whole_declaration(std::string_view name) const;
@@ -53,6 +58,7 @@ private:
         }
     };
     std::unordered_map<std::string, Definition, NameHash, std::equal_to<>> macros_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> empty_objects_;
 };
 
 // A token of the code as the preprocessor reads it.

@@ -63,9 +63,30 @@ TEST(EverydayReadings, MacroCallsBeforeADeclarationBelongToIt) {
         {"#define GET(n) int get_##n(void) { return n; }\nGET(width)\nint f(void) { return 1; }\n"
          "int main(void) { return 0; }\n",
          {"unused function: f from (2,0) to (2,25)"}},
-        // A list of bare names is the invocation of a macro, not typed parameters.
-        {"API(void)\nTEST(io) { }\nint main(void) { return 0; }\n",
-         {"unused function: TEST from (1,0) to (1,12)"}},
+    });
+}
+
+// A function defined through a macro's invocation is named by the expansion; when the macro
+// is not the file's, a list of names (or none, for a name that reads as a macro) directly
+// before the body invokes it, and the function stays. Typed parameters, or old-style
+// declarations after the list, make a function of the old implicit int.
+TEST(EverydayReadings, FunctionsDefinedThroughAMacro) {
+    expect_readings({
+        {"#define T(g) void T_##g##_SETUP(void)\nT(io) { }\nint main(void) { return 0; }\n",
+         {"unused function: T_io_SETUP from (1,0) to (1,9)"}},
+        {"#define START(n) static void n(int _i)\n#define END\nSTART(one) { } END\n"
+         "START(two) { } END\nint main(void) { one(1); return 0; }\n",
+         {"unused function: two from (2,15) to (3,14)"}},
+        {"#define IMPL(n, l) __attribute__((unused)) int n(void)\n#define T(n) IMPL(n, 1)\n"
+         "T(a) { return 0; }\nint main(void) { return 0; }\n",
+         {"unused function: a from (2,0) to (2,18)"}},
+        {"#define NAMED(n) n\nint NAMED(twice)(int x) { return x; }\nint main(void) { return 0; }\n",
+         {"unused function: twice from (1,0) to (1,37)"}},
+        {"TEST(io) { }\nTEST_CASE() { }\nint main(void) { return 0; }\n", {}},
+        {"API(void)\nTEST(io) { }\nint main(void) { return 0; }\n", {}},
+        {"helper(int x) { return x; }\nold(a, b) int a; { return a; }\nint main(void) { return 0; }\n",
+         {"unused function: helper from (0,0) to (0,27)",
+          "unused function: old from (1,0) to (1,30)"}},
     });
 }
 

@@ -45,4 +45,21 @@ ROWS = [
         ["main.c:13:1: warning: unused variable 'spare' [unused-variable]",
          "main.c:15:1: warning: unused function 'old' [unused-function]",
          "main.c:16:1: warning: unused function 'older' [unused-function]"]),
+    # A function defined through a macro is named by the expansion, pastes resolved with the
+    # invocation's arguments (TEST_SETUP(io) defines TEST_io_SETUP, which main reaches through
+    # a runner macro); one whose macro the file cannot expand (from a header read apart)
+    # stays.
+    Row("function_defined_through_a_macro",
+        {"fixture.h": "#define CASE(n) void case_##n(void)\n#define RUN_CASE(n) case_##n()\n",
+         "main.c": '#include <stdio.h>\n#include "fixture.h"\n'
+                   "#define TEST_SETUP(g) void TEST_##g##_SETUP(void)\n"
+                   "#define RUN(g) TEST_##g##_SETUP()\n#define NAMED(n) n\n"
+                   'TEST_SETUP(io) { printf("io\\n"); }\n'
+                   'TEST_SETUP(net) { printf("net\\n"); }\n'
+                   "int NAMED(twice)(int x) { return 2 * x; }\n"
+                   "int NAMED(thrice)(int x) { return 3 * x; }\n"
+                   'CASE(one) { printf("one\\n"); }\n'
+                   "int main(void) { RUN(io); RUN_CASE(one); return twice(0); }\n"},
+        ["main.c:7:1: warning: unused function 'TEST_net_SETUP' [unused-function]",
+         "main.c:9:1: warning: unused function 'thrice' [unused-function]"]),
 ]
