@@ -91,9 +91,13 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
             match(RPAR);
             declarator.group_only = current_token() == SEMICOLON;
             // (f)(int) declares a function, as f(int) does: a prototype, no variable; so
-            // does the subset's reference form (&f)(int), which C does not have.
-            if ((bare_name || reference) && current_token() == LPAR) declarator.callable = true;
-            parse_c_declarator_suffixes(declarator, false);
+            // does the subset's reference form (&f)(int), which C does not have. The name
+            // stands in parentheses so that a macro of that name is not expanded: a body may
+            // follow (int (max)(int a, int b) { ... }).
+            bool callable = (bare_name || reference) && current_token() == LPAR;
+            if (callable) declarator.callable = true;
+            declarator.bare_in_parentheses = callable && bare_name;
+            parse_c_declarator_suffixes(declarator, declarator.bare_in_parentheses);
         } else {
             // An abstract declarator that begins with its parameter list: int (int).
             if (declarator.place == CPlace::global) {
@@ -196,7 +200,8 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
                                                             declarator.function_start);
                 // The invocation of a function-like macro of the file, which may define the
                 // function its expansion names: its arguments are kept.
-                bool invocation = watch_->function_macros().defined(declarator.name.view());
+                bool invocation = !declarator.bare_in_parentheses &&
+                                  watch_->function_macros().defined(declarator.name.view());
                 if (invocation) watch_->record_tokens();
                 declarator.untyped_list = parse_c_parameter_list(declarator.function,
                                                                  *declarator.function);
@@ -384,7 +389,8 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
 // A function declarator that no body follows is a prototype: its scope goes, as in the subset.
 void Parser::close_c_prototype(CDeclarator& declarator) {
     if (declarator.function == nullptr) return;
-    ++prototypes_;
+    // The subset announces no prototype of a parenthesised name.
+    if (!declarator.bare_in_parentheses) ++prototypes_;
     declarator.functions->discard_last_child();
     declarator.function = nullptr;
 }

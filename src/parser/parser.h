@@ -87,6 +87,7 @@ private:
         bool callable = false;      // a name followed directly by a parenthesised list
         bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
         bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool bare_in_parentheses = false;  // (f)(int): the name alone, then its list
         bool suffix_after_list = false;  // a suffix follows the function's own list
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone

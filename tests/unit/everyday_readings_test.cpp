@@ -116,5 +116,17 @@ TEST(EverydayReadings, MacroWordsAroundTheDeclarator) {
     });
 }
 
+// A parenthesised declarator name defines a function when a body follows its list, as the
+// name alone does, and never invokes the macro of that name.
+TEST(EverydayReadings, ParenthesisedDeclaratorNames) {
+    expect_readings({
+        {"#define max(a, b) a\nint (max)(int a, int b) { return a; }\nint main(void) { return 0; }\n",
+         {"unused function: max from (1,0) to (1,37)"}},
+        {"S *(make) (void) { return 0; }\nint main(void) { return (make)() != 0; }\n", {}},
+        {"int (f)(int);\nint (v) = 1;\nint main(void) { return 0; }\n",
+         {"unused variable: v from (1,0) to (1,12)"}},
+    });
+}
+
 }  // namespace
 }  // namespace cullsrc

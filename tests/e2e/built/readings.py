@@ -62,4 +62,10 @@ ROWS = [
                    "int main(void) { RUN(io); RUN_CASE(one); return twice(0); }\n"},
         ["main.c:7:1: warning: unused function 'TEST_net_SETUP' [unused-function]",
          "main.c:9:1: warning: unused function 'thrice' [unused-function]"]),
+    # A declarator name in parentheses, so that a function-like macro of that name is not
+    # expanded: a function defined so, a prototype, a variable.
+    Row("parenthesised_declarator_names",
+        {"main.c": '#include <stdio.h>\n#define API\n#define max(a, b) ((a) > (b) ? (a) : (b))\n#define count() 0\ntypedef struct S { int a; } S;\nstatic int (helper)(int);\nAPI S *(newstate) (void) { return 0; }\nAPI S *(deadstate) (void) { return 0; }\nint (max)(int a, int b) { return a > b ? a : b; }\nstatic int (helper)(int x) { return x + 1; }\nstatic int (count) = 3;\nstatic int (spare) = 4;\nint main(void) {\n    int (local) = 2;\n    printf("%d %d %d %d\\n", (max)(1, 2), (newstate)() == 0, (helper)(local), (count));\n    return 0;\n}\n'},
+        ["main.c:8:1: warning: unused function 'deadstate' [unused-function]",
+         "main.c:12:1: warning: unused variable 'spare' [unused-variable]"]),
 ]
