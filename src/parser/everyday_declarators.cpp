@@ -203,8 +203,9 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
                 bool invocation = !declarator.bare_in_parentheses &&
                                   watch_->function_macros().defined(declarator.name.view());
                 if (invocation) watch_->record_tokens();
-                declarator.untyped_list = parse_c_parameter_list(declarator.function,
-                                                                 *declarator.function);
+                CList list = parse_c_parameter_list(declarator.function, *declarator.function);
+                declarator.untyped_list = list.untyped;
+                declarator.wraps_statements = list.statements;
                 if (invocation) declarator.arguments = watch_->take_recorded();
             } else if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
@@ -262,19 +263,21 @@ void Parser::parse_c_array_bound(Scope& uses) {
 
 // c_parameter_list = [(c_parameter | ELLIPSIS) (COMMA (c_parameter | ELLIPSIS))*]
 // Entered after the LPAR; leaves the RPAR current. Each parameter starts at its COMMA, the
-// first at its first token, as in the subset. Returns whether the list, not empty, holds no
-// parameter with a type: names or expressions, as a macro's arguments are.
-bool Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
-    if (current_token() == RPAR) return false;
-    bool untyped = true;
+// first at its first token, as in the subset. Says whether the list, not empty, holds no
+// parameter with a type (names or expressions, as a macro's arguments are), and whether a
+// SEMICOLON stands in it (a macro's argument that holds declarations or statements).
+Parser::CList Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
+    CList list;
+    if (current_token() == RPAR) return list;
+    list.untyped = true;
     with_stack_room([&] {
         Position start = token_start();
         for (;;) {
             if (current_token() == ELLIPSIS) {
                 match(ELLIPSIS);
-                untyped = false;
+                list.untyped = false;
             } else if (parse_c_parameter(parameters, uses, start)) {
-                untyped = false;
+                list.untyped = false;
             }
             switch (current_token()) {
             case COMMA:
@@ -286,12 +289,13 @@ bool Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
             default:
                 // The subset reads a call-style initializer here (int a, b((x; y));): what
                 // is left are arguments, whose names are uses.
+                list.statements = current_token() == SEMICOLON;
                 scan_balanced_rest(LPAR, RPAR, uses);
                 return;
             }
         }
     });
-    return untyped;
+    return list;
 }
 
 // c_parameter = c_specifiers c_declarator [expression]

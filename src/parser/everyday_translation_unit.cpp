@@ -165,7 +165,10 @@ void Parser::parse_c_external_declaration(Scope& scope) {
 // before parameter declarations; nor does a macro that the file defines as a whole
 // declaration (DEFINE_GETTER(width) for `#define DEFINE_GETTER(n) int get_##n(void) {...}`).
 bool Parser::is_file_scope_macro_call(const CDeclarator& declarator, bool alone) {
-    if (no_c_turns_ || declarator.function == nullptr || declarator.type_macro) return false;
+    if (declarator.function == nullptr) return false;
+    // Declarations inside the parentheses (DDEC(const char t[2];)): no list of parameters.
+    if (declarator.wraps_statements && !declarator.suffix_after_list) return true;
+    if (no_c_turns_ || declarator.type_macro) return false;
     if (current_token() != IDENT && !is_declaration_start(current_token())) return false;
     // A macro of the file whose body is a whole declaration, whatever its arguments, when
     // no specifier stands before it.
@@ -192,6 +195,7 @@ bool Parser::is_type_macro(const CDeclarator& declarator) const {
 // the file, and so is the macro. The declaration after it may yet take it as its type.
 void Parser::end_file_scope_macro_call(Scope& scope, CDeclarator& declarator) {
     Scope& arguments = *declarator.function;
+    arguments.variables.for_each([&](Variable* argument) { scope.add_reference(argument->name); });
     arguments.references.for_each([&](const String& name) { scope.add_reference(name); });
     arguments.calls.for_each([&](const String& name) { scope.add_call(name); });
     scope.discard_last_child();

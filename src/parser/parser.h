@@ -93,6 +93,7 @@ private:
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
         bool nested = false;  // its name stands inside parentheses
         bool untyped_list = false;  // the function's own list holds names or expressions only
+        bool wraps_statements = false;  // its list holds a SEMICOLON: DDEC(int t[2];)
         bool type_macro = false;  // a macro call whose expansion begins a declaration
         bool in_doubt = false;  // names that all read as macros: which one it declares is unsure
         // The tokens inside the list when the name is a function-like macro of the file.
@@ -146,7 +147,11 @@ private:
     int macro_likeness(std::string_view name) const;
     void record_declarator_name(const CDeclarator& declarator, Scope& uses);
     bool type_goes_on(const CDeclarator& declarator);
-    bool parse_c_parameter_list(Scope* parameters, Scope& uses);
+    struct CList {
+        bool untyped = false;     // not empty, and no parameter has a type
+        bool statements = false;  // a SEMICOLON stands in it
+    };
+    CList parse_c_parameter_list(Scope* parameters, Scope& uses);
     bool parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
     void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,

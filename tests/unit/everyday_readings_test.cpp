@@ -128,5 +128,16 @@ TEST(EverydayReadings, ParenthesisedDeclaratorNames) {
     });
 }
 
+// A SEMICOLON inside a macro's parentheses: the invocation wraps declarations or statements,
+// and its names are uses (the definition it declares again stays).
+TEST(EverydayReadings, DeclarationsInsideAMacroCall) {
+    expect_readings({
+        {"DDEC(const char t[2];)\nconst char t[2] = {0};\nint u = 1;\nint main(void) { return 0; }\n",
+         {"unused variable: u from (2,0) to (2,10)"}},
+        {"DDEC(int a; int b;);\nint main(void) { int n = 0; int d; TWICE(n++;) return 0; }\n",
+         {"unused variable: d from (1,28) to (1,34)"}},
+    });
+}
+
 }  // namespace
 }  // namespace cullsrc

@@ -68,4 +68,9 @@ ROWS = [
         {"main.c": '#include <stdio.h>\n#define API\n#define max(a, b) ((a) > (b) ? (a) : (b))\n#define count() 0\ntypedef struct S { int a; } S;\nstatic int (helper)(int);\nAPI S *(newstate) (void) { return 0; }\nAPI S *(deadstate) (void) { return 0; }\nint (max)(int a, int b) { return a > b ? a : b; }\nstatic int (helper)(int x) { return x + 1; }\nstatic int (count) = 3;\nstatic int (spare) = 4;\nint main(void) {\n    int (local) = 2;\n    printf("%d %d %d %d\\n", (max)(1, 2), (newstate)() == 0, (helper)(local), (count));\n    return 0;\n}\n'},
         ["main.c:8:1: warning: unused function 'deadstate' [unused-function]",
          "main.c:12:1: warning: unused variable 'spare' [unused-variable]"]),
+    # A macro that wraps a whole declaration or statements, its SEMICOLON inside the
+    # parentheses: at file scope no list of parameters, in a body the arguments of a call.
+    Row("declarations_inside_a_macro_call",
+        {"main.c": '#include <stdio.h>\n#define DDEC(dec) dec\n#define TWICE(s) s s\n#define GUARD(body) do { body } while (0)\nDDEC(const unsigned char table[258];)\nDDEC(static int counter;);\nconst unsigned char table[258] = {0};\nstatic int counter = 5;\nstatic int spare = 1;\nint main(void) {\n    int n = 0;\n    TWICE(n++;)\n    GUARD(n += counter; printf("%d\\n", n););\n    printf("%d\\n", table[0]);\n    return 0;\n}\n'},
+        ["main.c:9:1: warning: unused variable 'spare' [unused-variable]"]),
 ]
