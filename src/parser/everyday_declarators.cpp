@@ -47,7 +47,9 @@ void Parser::parse_c_pointer(Scope& uses) {
 
 // c_direct_declarator = [IDENT+ | LPAR c_declarator RPAR] c_declarator_suffix*
 // Of several names in a row the last is the declarator: the others are macros or types that
-// stand where a qualifier may (static FORCE_INLINE uint32_t f(...)).
+// stand where a qualifier may (static FORCE_INLINE uint32_t f(...)). A name that reads as a
+// macro after one that does not is an attribute macro after the declarator
+// (int counter UNUSED = 0;, int x ALIGNED(16);), whose arguments are uses.
 void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
     switch (current_token()) {
     case IDENT: {
@@ -56,9 +58,22 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         match(IDENT);
         declarator.name = previous_lexeme();
         while (current_token() == IDENT && c_word(current_lexeme()) == CWord::none) {
+            if (macro_likeness(current_lexeme()) > macro_likeness(declarator.name.view())) {
+                match(IDENT);
+                scan_group(declarator.uses);
+                continue;
+            }
             declarator.passed_names.push_back(std::move(declarator.name));
             match(IDENT);
             declarator.name = previous_lexeme();
+        }
+        // Two names alike that both read as macros leave in doubt which one is declared: the
+        // declarator declares nothing, and its names are uses.
+        if (!declarator.passed_names.empty() && macro_likeness(declarator.name.view()) > 0 &&
+            macro_likeness(declarator.name.view()) ==
+                macro_likeness(declarator.passed_names.back().view())) {
+            declarator.in_doubt = true;
+            for (const String& passed : declarator.passed_names) declarator.uses.add_reference(passed);
         }
         parse_cpp_declarator_name(declarator);
         parse_c_declarator_suffixes(declarator, true);
@@ -76,9 +91,13 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
             match(RPAR);
             declarator.group_only = current_token() == SEMICOLON;
             // (f)(int) declares a function, as f(int) does: a prototype, no variable; so
-            // does the subset's reference form (&f)(int), which C does not have.
-            if ((bare_name || reference) && current_token() == LPAR) declarator.callable = true;
-            parse_c_declarator_suffixes(declarator, false);
+            // does the subset's reference form (&f)(int), which C does not have. The name
+            // stands in parentheses so that a macro of that name is not expanded: a body may
+            // follow (int (max)(int a, int b) { ... }).
+            bool callable = (bare_name || reference) && current_token() == LPAR;
+            if (callable) declarator.callable = true;
+            declarator.bare_in_parentheses = callable && bare_name;
+            parse_c_declarator_suffixes(declarator, declarator.bare_in_parentheses);
         } else {
             // An abstract declarator that begins with its parameter list: int (int).
             if (declarator.place == CPlace::global) {
@@ -95,6 +114,23 @@ void Parser::parse_c_direct_declarator(CDeclarator& declarator) {
         break;
     }
     parse_c_declarator_suffixes(declarator, false);
+}
+
+// How surely a name is a macro: 2 when the file defines it as one; 1, unless it names a
+// type, when the implementation reserves it (__unused, _Attr) or it has no lowercase letter
+// (UNUSED, API); 0 otherwise.
+int Parser::macro_likeness(std::string_view name) const {
+    if (watch_->macros().defined(name)) return 2;
+    if (typedef_names_.find(name) != typedef_names_.end()) return 0;
+    if (name.size() > 1 && name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'))) {
+        return 1;
+    }
+    bool letter = false;
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') return 0;
+        letter = letter || (c >= 'A' && c <= 'Z');
+    }
+    return letter ? 1 : 0;
 }
 
 // A parenthesised run that goes on as no declarator can is what the subset reads there: the
@@ -162,7 +198,15 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
             if (after_name && declarator.functions != nullptr) {
                 declarator.function = &Scope::open_function(*declarator.functions, declarator.name,
                                                             declarator.function_start);
-                parse_c_parameter_list(declarator.function, *declarator.function);
+                // The invocation of a function-like macro of the file, which may define the
+                // function its expansion names: its arguments are kept.
+                bool invocation = !declarator.bare_in_parentheses &&
+                                  watch_->function_macros().defined(declarator.name.view());
+                if (invocation) watch_->record_tokens();
+                CList list = parse_c_parameter_list(declarator.function, *declarator.function);
+                declarator.untyped_list = list.untyped;
+                declarator.wraps_statements = list.statements;
+                if (invocation) declarator.arguments = watch_->take_recorded();
             } else if (declarator.place == CPlace::global) {
                 parse_c_parameter_list(nullptr, declarator.uses);
             } else {
@@ -180,6 +224,15 @@ void Parser::parse_c_declarator_suffixes(CDeclarator& declarator, bool after_nam
                 break;
             case CWord::qualifier:
                 match(IDENT);
+                break;
+            case CWord::none:
+                // An attribute macro after the declarator, on its line: int t[4] ALIGNED(16);
+                if (declarator.name.length() == 0 || macro_likeness(current_lexeme()) == 0 ||
+                    token_start().line != previous_end().line) {
+                    return;
+                }
+                match(IDENT);
+                scan_group(declarator.uses);
                 break;
             default:
                 return;
@@ -210,16 +263,21 @@ void Parser::parse_c_array_bound(Scope& uses) {
 
 // c_parameter_list = [(c_parameter | ELLIPSIS) (COMMA (c_parameter | ELLIPSIS))*]
 // Entered after the LPAR; leaves the RPAR current. Each parameter starts at its COMMA, the
-// first at its first token, as in the subset.
-void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
-    if (current_token() == RPAR) return;
+// first at its first token, as in the subset. Says whether the list, not empty, holds no
+// parameter with a type (names or expressions, as a macro's arguments are), and whether a
+// SEMICOLON stands in it (a macro's argument that holds declarations or statements).
+Parser::CList Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
+    CList list;
+    if (current_token() == RPAR) return list;
+    list.untyped = true;
     with_stack_room([&] {
         Position start = token_start();
         for (;;) {
             if (current_token() == ELLIPSIS) {
                 match(ELLIPSIS);
-            } else {
-                parse_c_parameter(parameters, uses, start);
+                list.untyped = false;
+            } else if (parse_c_parameter(parameters, uses, start)) {
+                list.untyped = false;
             }
             switch (current_token()) {
             case COMMA:
@@ -231,21 +289,27 @@ void Parser::parse_c_parameter_list(Scope* parameters, Scope& uses) {
             default:
                 // The subset reads a call-style initializer here (int a, b((x; y));): what
                 // is left are arguments, whose names are uses.
+                list.statements = current_token() == SEMICOLON;
                 scan_balanced_rest(LPAR, RPAR, uses);
                 return;
             }
         }
     });
+    return list;
 }
 
 // c_parameter = c_specifiers c_declarator [expression]
 // What is left before the COMMA or RPAR (a default value, or a macro argument where a
-// parameter was expected) is scanned, so its names stay uses.
-void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
+// parameter was expected) is scanned, so its names stay uses. Returns whether the parameter
+// has a type: a type word, or a name and a declarator after it.
+bool Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
     CSpecifiers specifiers;
     parse_c_specifiers(uses, specifiers);
     CDeclarator declarator{uses, CPlace::parameter, nullptr, start, {}};
+    Position after_specifiers = token_start();
     parse_c_declarator(declarator);
+    bool typed = specifiers.parts > 0 && (specifiers.plain_type.length() == 0 ||
+                                          specifiers.parts > 1 || token_start() != after_specifiers);
     // A name alone is an old-style parameter, or a macro's argument: never a type.
     if (declarator.name.length() == 0 && specifiers.parts == 1) {
         declarator.name = specifiers.plain_type;
@@ -259,6 +323,7 @@ void Parser::parse_c_parameter(Scope* parameters, Scope& uses, Position start) {
         }
     }
     if (current_token() != COMMA && current_token() != RPAR) scan_expression(uses);
+    return typed;
 }
 
 // c_declarator_tail = [COLON expression] [ASSIGNMENT expression]   (a bit-field's width, an
@@ -285,6 +350,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
     parse_c_declarator_tail(first.uses);
     String name = first.name;
     bool callable = first.callable;
+    bool in_doubt = first.in_doubt;
     Position pending_end;
     Position own_start = start;  // the declarator's first token, without its COMMA
     for (;;) {
@@ -292,14 +358,14 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
         switch (current_token()) {
         case SEMICOLON:
             declare_c(scope, place, specifiers,
-                      {name, callable, start, token_start(), own_start, Position{}});
+                      {name, callable, start, token_start(), own_start, Position{}, in_doubt});
             return;
         case COMMA: {
             match(COMMA);
             Position next_start = token_start();
             if (!pending_end.is_set()) pending_end = next_start;
             declare_c(scope, place, specifiers,
-                      {name, callable, start, pending_end, own_start, next_start});
+                      {name, callable, start, pending_end, own_start, next_start, in_doubt});
             recorder_->forget_bounds();
             own_start = next_start;
             CDeclarator next{first.uses, place, first.functions, first.function_start, {}};
@@ -308,6 +374,7 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
             parse_c_declarator_tail(next.uses);
             name = next.name;
             callable = next.callable;
+            in_doubt = next.in_doubt;
             start = here;
             pending_end = token_start();
             break;
@@ -326,7 +393,8 @@ void Parser::parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& 
 // A function declarator that no body follows is a prototype: its scope goes, as in the subset.
 void Parser::close_c_prototype(CDeclarator& declarator) {
     if (declarator.function == nullptr) return;
-    ++prototypes_;
+    // The subset announces no prototype of a parenthesised name.
+    if (!declarator.bare_in_parentheses) ++prototypes_;
     declarator.functions->discard_last_child();
     declarator.function = nullptr;
 }
@@ -350,6 +418,8 @@ void Parser::declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers
     }
     if (place == CPlace::parameter) {
         scope.add_parameter(name, declared.start, declared.end);
+    } else if (declared.in_doubt) {
+        scope.add_reference(name);
     } else {
         Variable& variable = declare_variable(scope, name, declared.start, declared.end,
                                               declared.own_start, declared.next_start);

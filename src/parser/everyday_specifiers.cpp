@@ -52,6 +52,11 @@ void Parser::parse_c_specifiers(Scope& uses, CSpecifiers& specifiers) {
             specifiers.may_construct = true;
             break;
         case IDENT:
+            // A macro that expands to nothing (#define END_TEST) is no specifier.
+            if (watch_->function_macros().expands_to_nothing(current_lexeme())) {
+                match(IDENT);
+                continue;
+            }
             if (parse_cpp_specifier(uses, specifiers)) break;
             switch (c_word(current_lexeme())) {
             case CWord::base_type:

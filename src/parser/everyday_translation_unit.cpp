@@ -81,15 +81,23 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         if (current_token() == TILDE) match(TILDE);
     }
     Position start = token_start();
+    // A macro call read just before, alone on its lines, may be this declaration's type.
+    Position macro_call_start = std::exchange(macro_call_start_, {});
+    bool typeless = false;
     if (specifiers.plain_type.length() > 0 && current_token() == LPAR &&
         typedef_names_.find(specifiers.plain_type.view()) == typedef_names_.end()) {
         declarator->name = specifiers.plain_type;
         start = declaration_start;
         parse_c_declarator_suffixes(*declarator, true);
-        if (is_file_scope_macro_call(*declarator)) {
+        typeless = specifiers.parts == 1;
+        declarator->type_macro = is_type_macro(*declarator);
+        if (is_file_scope_macro_call(*declarator, specifiers.parts == 1)) {
             end_file_scope_macro_call(scope, *declarator);
             finish_declaration();
             return;
+        }
+        if (macro_call_start.is_set() && specifiers.parts == 1) {
+            take_macro_call_as_type(*declarator, macro_call_start);
         }
     } else {
         parse_c_declarator(*declarator);
@@ -108,10 +116,20 @@ void Parser::parse_c_external_declaration(Scope& scope) {
             scope.discard_last_child();
         }
         recorder_->macro_type();
+        typeless = false;
+        // More specifiers may follow the macro (DEPR("x") static int f(void);); a name
+        // after them is the declarator's, the macro being the type.
+        CSpecifiers more;
+        more.has_type = true;
+        parse_c_specifiers(scope, more);
+        specifiers.is_static = specifiers.is_static || more.is_static;
+        specifiers.is_typedef = specifiers.is_typedef || more.is_typedef;
+        if (specifiers.is_typedef) functions = nullptr;
         begin_declarator(scope);
         declarator.emplace(CDeclarator{scope, CPlace::global, functions, declaration_start, {}});
         start = token_start();
         parse_c_declarator(*declarator);
+        declarator->type_macro = is_type_macro(*declarator);
     }
     conditional = conditional || in_uncertain_branch();
     if (declarator->function != nullptr && specifiers.is_static) {
@@ -130,6 +148,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         case COLON:
             break;
         default:
+            name_macro_definition(*declarator, typeless);
             if (entry_attribute_) entry_names_.push_back(declarator->name);
             global_names_.emplace(declarator->name.view());
             return parse_c_function_definition(*declarator->function);
@@ -151,37 +170,88 @@ void Parser::parse_c_external_declaration(Scope& scope) {
 // A name and a list that holds no parameter (DEF(1), DEF()), followed on a later line by the
 // start of a declaration: a macro invocation that stands for
 // declarations, with no SEMICOLON of its own. No old-style definition has an empty list
-// before parameter declarations.
-bool Parser::is_file_scope_macro_call(const CDeclarator& declarator) {
-    if (no_c_turns_ || declarator.function == nullptr ||
-        declarator.function->variables.size() != 0) {
+// before parameter declarations; nor does a macro that the file defines as a whole
+// declaration (DEFINE_GETTER(width) for `#define DEFINE_GETTER(n) int get_##n(void) {...}`).
+bool Parser::is_file_scope_macro_call(const CDeclarator& declarator, bool alone) {
+    if (declarator.function == nullptr) return false;
+    // Declarations inside the parentheses (DDEC(const char t[2];)): no list of parameters.
+    if (declarator.wraps_statements && !declarator.suffix_after_list) return true;
+    if (no_c_turns_ || declarator.type_macro) return false;
+    if (current_token() != IDENT && !is_declaration_start(current_token())) return false;
+    // A macro of the file whose body is a whole declaration, whatever its arguments, when
+    // no specifier stands before it.
+    bool whole = alone && !declarator.suffix_after_list &&
+                 watch_->function_macros().expands_to_whole_declaration(declarator.name.view());
+    if (!whole && (declarator.function->variables.size() != 0 ||
+                   token_start().line <= previous_start().line)) {
         return false;
     }
-    if (token_start().line <= previous_start().line) return false;
-    if (current_token() != IDENT && !is_declaration_start(current_token())) return false;
     took_c_turn_ = true;
     return true;
 }
 
+// A call of a macro of the file whose body is no whole declaration (API_DECL(void) for
+// `#define API_DECL(t) t`) is the type of what follows, on its line or the next.
+bool Parser::is_type_macro(const CDeclarator& declarator) const {
+    if (declarator.function == nullptr || declarator.suffix_after_list) return false;
+    const FunctionMacros& macros = watch_->function_macros();
+    return macros.defined(declarator.name.view()) &&
+           !macros.expands_to_whole_declaration(declarator.name.view());
+}
+
 // The invocation declares nothing the file can see by name; its arguments' names are uses of
-// the file, and so is the macro.
+// the file, and so is the macro. The declaration after it may yet take it as its type.
 void Parser::end_file_scope_macro_call(Scope& scope, CDeclarator& declarator) {
     Scope& arguments = *declarator.function;
+    arguments.variables.for_each([&](Variable* argument) { scope.add_reference(argument->name); });
     arguments.references.for_each([&](const String& name) { scope.add_reference(name); });
     arguments.calls.for_each([&](const String& name) { scope.add_call(name); });
     scope.discard_last_child();
     declarator.function = nullptr;
     scope.add_call(declarator.name);
+    macro_call_start_ = declarator.function_start;
+}
+
+// A function written without a type of its own (set_input(parser_t *p) { ... }) right after
+// a macro call alone on its lines (API_DECL(void)): the call was its type, which C requires,
+// and a cut of the function takes it along. A list of bare names or expressions is rather a
+// macro's own invocation (TEST(io) { ... }), whose expansion has a type of its own.
+void Parser::take_macro_call_as_type(CDeclarator& declarator, Position macro_start) {
+    if (declarator.function == nullptr || declarator.untyped_list ||
+        watch_->function_macros().defined(declarator.name.view())) {
+        return;
+    }
+    declarator.function_start = macro_start;
+    declarator.function->start = macro_start;
 }
 
 // Whether what follows a declarator at file scope shows it was part of the type: a name after
 // a macro with arguments (also in a typedef) or after a function-pointer form (the subset's
 // int (*f)(int) x;), or a `*` or `&`, which no complete declarator takes (unsigned T *p;).
 bool Parser::type_goes_on(const CDeclarator& declarator) {
-    if (current_token() == ASTERISK || current_token() == AND) return true;
-    if (current_token() != IDENT || c_word(current_lexeme()) != CWord::none) return false;
-    // After a function's own list, its last suffix, a typedef name begins an old-style
-    // parameter declaration.
+    TokenKind next = current_token();
+    if (next == ASTERISK || next == AND) return true;
+    if (declarator.type_macro) return next == IDENT || is_declaration_start(next);
+    // A type word or a typedef name after a call of names and literals on the same line: the
+    // call was a macro (DEPR("x") int f(void);, TAILQ(x) BOOL flag;). On a later line, and
+    // after the function's list as its last suffix, it begins an old-style parameter
+    // declaration; after names on the same line too (f(a) int a; {...}) for a reading that
+    // takes no turn of C's.
+    bool type_word = is_c_declaration_start();
+    if (type_word && declarator.function != nullptr && declarator.untyped_list &&
+        token_start().line == previous_end().line) {
+        if (declarator.function->variables.size() == 0) return true;
+        if (!no_c_turns_) {
+            took_c_turn_ = true;
+            return true;
+        }
+    }
+    if (type_word && (next != IDENT || c_word(current_lexeme()) != CWord::none)) {
+        // A type word after a name alone: the name was a macro (API int f(void);).
+        return declarator.function == nullptr && declarator.name.length() > 0 &&
+               !declarator.callable && !declarator.parenthesised;
+    }
+    if (next != IDENT || c_word(current_lexeme()) != CWord::none) return false;
     if (declarator.function != nullptr && !declarator.suffix_after_list) {
         return typedef_names_.find(current_lexeme()) == typedef_names_.end();
     }

@@ -94,7 +94,9 @@ void Parser::record_use(Scope& scope, String&& name) {
     }
 }
 
-// arguments = [expression (COMMA expression)*]   (the closing RPAR is left current)
+// arguments = [expression ((COMMA | SEMICOLON) expression)*]   (the closing RPAR is left
+// current; a SEMICOLON only in everyday C, where a macro's argument may hold statements:
+// TWICE(n++;))
 void Parser::parse_arguments(Scope& scope) {
     if (current_token() == RPAR) return;
     for (;;) {
@@ -102,6 +104,10 @@ void Parser::parse_arguments(Scope& scope) {
         switch (current_token()) {
         case COMMA:
             match(COMMA);
+            break;
+        case SEMICOLON:
+            if (language() != Language::everyday) syntax_error(fixed_text::expected_comma_rpar);
+            match(SEMICOLON);
             break;
         case RPAR:
             return;

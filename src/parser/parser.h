@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -100,10 +101,17 @@ private:
         bool callable = false;      // a name followed directly by a parenthesised list
         bool parenthesised = false;  // its name stands inside parentheses: int (*f)(void)
         bool group_only = false;     // nothing follows those parentheses: int (x)
+        bool bare_in_parentheses = false;  // (f)(int): the name alone, then its list
         bool suffix_after_list = false;  // a suffix follows the function's own list
         std::vector<String> passed_names{};  // names before the declarator's own (macros, types)
         bool member = false;  // C++: a qualified name or an operator, which no call site names alone
         bool nested = false;  // its name stands inside parentheses
+        bool untyped_list = false;  // the function's own list holds names or expressions only
+        bool wraps_statements = false;  // its list holds a SEMICOLON: DDEC(int t[2];)
+        bool type_macro = false;  // a macro call whose expansion begins a declaration
+        bool in_doubt = false;  // names that all read as macros: which one it declares is unsure
+        // The tokens inside the list when the name is a function-like macro of the file.
+        std::optional<MacroTokens> arguments{};
     };
     // A declarator once read: its name and the ranges its cut may take.
     struct CDeclared {
@@ -113,6 +121,7 @@ private:
         Position end;        // up to the token after its COMMA
         Position own_start;  // the declarator alone
         Position next_start;  // the first token of the declarator after it
+        bool in_doubt = false;
     };
 
     // specifiers.cpp
@@ -149,16 +158,27 @@ private:
     void parse_c_declarator_suffixes(CDeclarator& declarator, bool after_name);
     void parse_c_array_bound(Scope& uses);
     void give_up_declarator(CDeclarator& declarator);
+    int macro_likeness(std::string_view name) const;
     void record_declarator_name(const CDeclarator& declarator, Scope& uses);
     bool type_goes_on(const CDeclarator& declarator);
-    void parse_c_parameter_list(Scope* parameters, Scope& uses);
-    void parse_c_parameter(Scope* parameters, Scope& uses, Position start);
+    struct CList {
+        bool untyped = false;     // not empty, and no parameter has a type
+        bool statements = false;  // a SEMICOLON stands in it
+    };
+    CList parse_c_parameter_list(Scope* parameters, Scope& uses);
+    bool parse_c_parameter(Scope* parameters, Scope& uses, Position start);
     void parse_c_declarator_tail(Scope& uses);
     void parse_c_declarators(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                              CDeclarator& first, Position start);
     void declare_c(Scope& scope, CPlace place, const CSpecifiers& specifiers,
                    const CDeclared& declared);
     void close_c_prototype(CDeclarator& declarator);
+
+    // everyday_macro_definitions.cpp: functions defined through a macro's invocation.
+    void name_macro_definition(CDeclarator& declarator, bool typeless);
+    std::string expanded_function_name(std::string_view macro,
+                                       std::vector<MacroTokens> arguments) const;
+    void forget_built_name(std::string_view name);
 
     // everyday_cpp_declarations.cpp: C++ at file and namespace scope.
     bool parse_cpp_external_declaration(Scope& scope);
@@ -270,8 +290,10 @@ private:
     void scan_c_expression(Scope& scope);
     bool names_something(TokenKind before) const;
     bool ends_statement_macro();
-    bool is_file_scope_macro_call(const CDeclarator& declarator);
+    bool is_file_scope_macro_call(const CDeclarator& declarator, bool alone);
+    bool is_type_macro(const CDeclarator& declarator) const;
     void end_file_scope_macro_call(Scope& scope, CDeclarator& declarator);
+    void take_macro_call_as_type(CDeclarator& declarator, Position macro_start);
     void scan_balanced_rest(TokenKind open, TokenKind close, Scope& uses);
     void parse_c_macro_block(Scope& scope);
 
@@ -321,6 +343,8 @@ private:
     // An `extern` already read by the rule that looked for `extern "C"`; the
     // declaration it begins counts it among its specifiers.
     bool extern_read_ = false;
+    // Everyday C: where a macro call alone at file scope began, until the next declaration.
+    Position macro_call_start_;
 };
 
 // Opens a declaration of the recorder for the time a declaration is read; the rule that reads

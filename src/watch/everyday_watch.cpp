@@ -32,6 +32,7 @@ void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind 
     tokens_.see(kind, lexeme, next);
     pastes_.see(kind, lexeme, next);
     nesting_ += bracket_step[kind];
+    if (recording_) recorded_.push_back(macro_token(kind, lexeme));
 }
 
 // A directive after `after` stands at file scope when no bracket is open but blocks of
@@ -49,6 +50,7 @@ void EverydayWatch::directive(std::string_view text, const DirectivePlace& place
     if (place.skipped) return;
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
     macros_.read_directive(text, place.first_line);
+    function_macros_.read_directive(text);
 }
 
 // A file included inside a declaration is that declaration's text: its names are uses of the

@@ -13,6 +13,7 @@
 
 #include "lexer/token_observer.h"
 #include "watch/fragments.h"
+#include "watch/function_macros.h"
 #include "watch/macro_uses.h"
 #include "watch/paste_calls.h"
 #include "watch/token_watch.h"
@@ -28,6 +29,17 @@ public:
     void dead_name(std::string_view name) override { dead_names_.emplace_back(name); }
 
     MacroUses& macros() { return macros_; }
+    const FunctionMacros& function_macros() const { return function_macros_; }
+    // Keeps the consumed tokens from now on, until taken: the arguments of an invocation
+    // that the parser may have to expand.
+    void record_tokens() {
+        recorded_.clear();
+        recording_ = true;
+    }
+    MacroTokens take_recorded() {
+        recording_ = false;
+        return std::move(recorded_);
+    }
     const MacroUses& macros() const { return macros_; }
     TokenWatch& tokens() { return tokens_; }
     PasteCalls& pastes() { return pastes_; }
@@ -69,6 +81,9 @@ private:
     bool at_file_scope(TokenKind after) const;
 
     MacroUses macros_;
+    FunctionMacros function_macros_;
+    MacroTokens recorded_;
+    bool recording_ = false;
     TokenWatch tokens_;
     PasteCalls pastes_;
     // Brackets consumed and not closed yet, but for the blocks of declarations.

@@ -250,6 +250,8 @@ def html_page(part):
 # input. Name, source, options, gcc output.
 MODULO = b"int main() {\n  return 5 % 2;\n}\n"
 NO_SEMICOLON = b"int x\nint main() { return 0; }\n"
+# Broken in both languages: an initializer runs into the next declaration.
+UNENDED_INITIALIZER = b"int x = 1\nint main() { return 0; }\n"
 GCC_ERRORS = [
     ("a character of everyday C", MODULO, [],
      b"e.c:2:12: error: unexpected character '%'\ne.c:2:12: note: --extended reads this\n"),
@@ -259,7 +261,8 @@ GCC_ERRORS = [
      b"int main() {\n  for (;;) {\n    if (done())\n      break\n    return 0;\n  }\n}\n", [],
      b"e.c:4:12: error: expected ';' before 'return'\n"),
     ("a missing ';' at the end of the line", NO_SEMICOLON, [],
-     b"e.c:1:6: error: expected ',', ';', '(' or '=' before 'int'\n"),
+     b"e.c:1:6: error: expected ',', ';', '(' or '=' before 'int'\n"
+     b"e.c:1:6: note: --extended reads this\n"),
     ("a missing ')' before the next line", b"int main() {\n  f(1, 2\n}\n", [],
      b"e.c:2:9: error: expected ',' or ')' before '}'\n"),
     ("the end of input where a statement goes", b"int main() {\n  return 0;\n", [],
@@ -485,9 +488,9 @@ CASES = [
     ("sarif, error that --extended reads", {"e.c": MODULO}, ["--report=sarif", "e.c"],
      sarif_checker("e.c", [], successful=False, error=("unexpected character '%'", (2, 12)),
                    noted=[("--extended reads this", (2, 12))]), 1, {}),
-    ("sarif, error that --extended refuses too", {"e.c": NO_SEMICOLON}, ["--report=sarif", "e.c"],
-     sarif_checker("e.c", [], successful=False,
-                   error=("expected ',', ';', '(' or '=' before 'int'", (1, 6))), 1, {}),
+    ("sarif, error that --extended refuses too", {"e.c": UNENDED_INITIALIZER},
+     ["--report=sarif", "e.c"],
+     sarif_checker("e.c", [], successful=False, error=("unexpected end of input", (2, 25))), 1, {}),
     ("html, error that --extended reads", {"e.c": MODULO}, ["--report=html", "e.c"],
      html_page(b"Line 2, column 12: unexpected character &#39;%&#39;</a></p>\n"
                b"<p class=note id=error-note>Note: --extended reads this.</p>"), 1, {}),

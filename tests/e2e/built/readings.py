@@ -1,0 +1,76 @@
+"""Real C that the reading must take as C means it: declarations written through macros, in
+branches of conditions the tool cannot decide, with parenthesised names."""
+from built.row import Row
+
+ROWS = [
+    # A cut takes the whole declaration from its first specifier, on whatever line it stands:
+    # a type written by a macro call on the line before (the macro from a header the file
+    # cannot expand, or one of the file's own), and attribute macros before the type.
+    Row("macro_type_on_the_line_before",
+        {"api.h": "#define API_DECL(t) t\n",
+         "main.c": '#include <stdio.h>\n#include "api.h"\n'
+                   "typedef struct { int x; } parser_t;\n"
+                   "API_DECL(void)\nset_input(parser_t *p, int x) { p->x = x; }\n"
+                   "API_DECL(int)\nget_input(parser_t *p) { return p->x; }\n"
+                   'int main(void) { parser_t p; p.x = 3; printf("%d\\n", get_input(&p)); '
+                   "return 0; }\n",
+         "lib.c": "#define LOCAL_DECL(t) t\n#define ATTR(a) __attribute__((a))\n"
+                  "LOCAL_DECL(static int)\nhelper(int v) { return v; }\n"
+                  "ATTR(unused)\nstatic int spare(int v) { return v + 1; }\n"
+                  "LOCAL_DECL(int)\nlib_twice(int v) { return 2 * v; }\n"},
+        ["lib.c:3:1: warning: unused function 'helper' [unused-function]",
+         "lib.c:5:1: warning: unused function 'spare' [unused-function]",
+         "lib.c:7:1: warning: unused function 'lib_twice' [unused-function]",
+         "main.c:4:1: warning: unused function 'set_input' [unused-function]"]),
+    # Several macro words or calls before a declaration, in a branch the tool cannot decide
+    # too, and attribute macros after the declarator: the declaration is read whole, and its
+    # names are what it declares (the wrappers that only the deprecated prototypes name are
+    # dead; no variable is named after an attribute macro).
+    Row("macro_words_around_declarations",
+        {"main.c": '#include <stdio.h>\n'
+                   '#define API __attribute__((visibility("default")))\n#define EMPTY\n'
+                   "#define DEPR(m) __attribute__((deprecated(m)))\n"
+                   "#define UNUSED __attribute__((unused))\n"
+                   "#define ALIGNED(n) __attribute__((aligned(n)))\n"
+                   "#ifndef NO_DEPRECATED\n"
+                   'DEPR("use live") API int old(int x);\n'
+                   'DEPR("use live") EMPTY int older(int x) DEPR("use live");\n'
+                   "#endif\n"
+                   "API int live(int x);\n"
+                   "static int counter UNUSED = 2;\nstatic int spare UNUSED = 3;\n"
+                   "int table[4] ALIGNED(16) = {1, 2, 3, 4};\n"
+                   "int old(int x) { return live(x); }\nint older(int x) { return old(x); }\n"
+                   "int live(int x) { return x + 1; }\n"
+                   'int main(void) { printf("%d %d\\n", live(counter), table[1]); return 0; }\n'},
+        ["main.c:13:1: warning: unused variable 'spare' [unused-variable]",
+         "main.c:15:1: warning: unused function 'old' [unused-function]",
+         "main.c:16:1: warning: unused function 'older' [unused-function]"]),
+    # A function defined through a macro is named by the expansion, pastes resolved with the
+    # invocation's arguments (TEST_SETUP(io) defines TEST_io_SETUP, which main reaches through
+    # a runner macro); one whose macro the file cannot expand (from a header read apart)
+    # stays.
+    Row("function_defined_through_a_macro",
+        {"fixture.h": "#define CASE(n) void case_##n(void)\n#define RUN_CASE(n) case_##n()\n",
+         "main.c": '#include <stdio.h>\n#include "fixture.h"\n'
+                   "#define TEST_SETUP(g) void TEST_##g##_SETUP(void)\n"
+                   "#define RUN(g) TEST_##g##_SETUP()\n#define NAMED(n) n\n"
+                   'TEST_SETUP(io) { printf("io\\n"); }\n'
+                   'TEST_SETUP(net) { printf("net\\n"); }\n'
+                   "int NAMED(twice)(int x) { return 2 * x; }\n"
+                   "int NAMED(thrice)(int x) { return 3 * x; }\n"
+                   'CASE(one) { printf("one\\n"); }\n'
+                   "int main(void) { RUN(io); RUN_CASE(one); return twice(0); }\n"},
+        ["main.c:7:1: warning: unused function 'TEST_net_SETUP' [unused-function]",
+         "main.c:9:1: warning: unused function 'thrice' [unused-function]"]),
+    # A declarator name in parentheses, so that a function-like macro of that name is not
+    # expanded: a function defined so, a prototype, a variable.
+    Row("parenthesised_declarator_names",
+        {"main.c": '#include <stdio.h>\n#define API\n#define max(a, b) ((a) > (b) ? (a) : (b))\n#define count() 0\ntypedef struct S { int a; } S;\nstatic int (helper)(int);\nAPI S *(newstate) (void) { return 0; }\nAPI S *(deadstate) (void) { return 0; }\nint (max)(int a, int b) { return a > b ? a : b; }\nstatic int (helper)(int x) { return x + 1; }\nstatic int (count) = 3;\nstatic int (spare) = 4;\nint main(void) {\n    int (local) = 2;\n    printf("%d %d %d %d\\n", (max)(1, 2), (newstate)() == 0, (helper)(local), (count));\n    return 0;\n}\n'},
+        ["main.c:8:1: warning: unused function 'deadstate' [unused-function]",
+         "main.c:12:1: warning: unused variable 'spare' [unused-variable]"]),
+    # A macro that wraps a whole declaration or statements, its SEMICOLON inside the
+    # parentheses: at file scope no list of parameters, in a body the arguments of a call.
+    Row("declarations_inside_a_macro_call",
+        {"main.c": '#include <stdio.h>\n#define DDEC(dec) dec\n#define TWICE(s) s s\n#define GUARD(body) do { body } while (0)\nDDEC(const unsigned char table[258];)\nDDEC(static int counter;);\nconst unsigned char table[258] = {0};\nstatic int counter = 5;\nstatic int spare = 1;\nint main(void) {\n    int n = 0;\n    TWICE(n++;)\n    GUARD(n += counter; printf("%d\\n", n););\n    printf("%d\\n", table[0]);\n    return 0;\n}\n'},
+        ["main.c:9:1: warning: unused variable 'spare' [unused-variable]"]),
+]
