@@ -262,7 +262,8 @@ bool Lexer::reads_branch(std::string_view text) {
     if (word == "if" || word == "ifdef" || word == "ifndef") {
         Known known = word == "if" ? known_condition(condition) : Known::no;
         conditionals_.push_back(known == Known::always);
-        branches_.push_back({directive_line_, known == Known::no});
+        ++branch_serials_;
+        branches_.push_back({directive_line_, known == Known::no, branch_serials_, branch_serials_});
         certainty_.push_back({known != Known::always, known == Known::no});
         return known != Known::never;
     }
@@ -278,7 +279,9 @@ bool Lexer::reads_branch(std::string_view text) {
     if (conditionals_.back()) return false;
     Known known = word == "elif" ? known_condition(condition) : Known::no;
     if (known == Known::never) return false;
-    branches_.back() = {directive_line_, known == Known::no};
+    branches_.back().line = directive_line_;
+    branches_.back().unknown = known == Known::no;
+    branches_.back().serial = ++branch_serials_;
     // After a branch that may have been taken, none is taken for certain.
     bool unknown = word == "elif" && known == Known::no;
     Certainty& group = certainty_.back();

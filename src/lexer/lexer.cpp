@@ -117,6 +117,7 @@ void Lexer::match(TokenKind kind) {
     if (kind != EOI) consumed_end_ = token_end_;
     consumed_start_ = token_position_;
     consumed_kind_ = kind;
+    consumed_branch_ = token_branch_;
     lexeme_->clear();
     advance();
     if (observer_ != nullptr) observer_->consumed(kind, consumed_lexeme_->view(), token_);
@@ -128,6 +129,11 @@ void Lexer::advance() {
         if (token_ != COMMENT && token_ != DIRECTIVE) code_line_ = char_position_.line;
     } while (skip_[token_]);
     token_end_ = char_position_;
+    if (!branches_.empty()) {
+        token_branch_ = {branches_.back().group, branches_.back().serial};
+    } else if (token_branch_.group != 0) {
+        token_branch_ = {};
+    }
 }
 
 }  // namespace cullsrc

@@ -124,6 +124,12 @@ public:
     }
     // Reads the first character and the first token.
     void prime();
+    // Whether an #elif or #else of the conditional whose branch held the last consumed token
+    // lies between it and the current token, which another branch of it holds.
+    bool crossed_into_alternative() const {
+        return token_branch_.group != 0 && token_branch_.group == consumed_branch_.group &&
+               token_branch_.serial != consumed_branch_.serial;
+    }
 
 protected:
     [[noreturn]] void lexical_error(const char* message) const;
@@ -246,8 +252,18 @@ private:
     struct Branch {
         std::int32_t line;
         bool unknown;
+        std::int32_t group = 0;   // the conditional's number, from its #if
+        std::int32_t serial = 0;  // the branch's number
     };
     std::vector<Branch> branches_;  // per open conditional, the branch being read
+    std::int32_t branch_serials_ = 0;
+    // The innermost branch read when the current token, and the last consumed one, were read.
+    struct BranchMark {
+        std::int32_t group = 0;
+        std::int32_t serial = 0;
+    };
+    BranchMark token_branch_;
+    BranchMark consumed_branch_;
     std::unordered_set<std::int32_t> unreadable_branches_;
     std::vector<std::int32_t> unbalanced_branches_;
     bool skipped_dead_branch_ = false;

@@ -132,6 +132,7 @@ void Parser::parse_c_external_declaration(Scope& scope) {
         declarator->type_macro = is_type_macro(*declarator);
     }
     conditional = conditional || in_uncertain_branch();
+    if (declarator->function != nullptr) parse_c_alternative_headers(*declarator);
     if (declarator->function != nullptr && specifiers.is_static) {
         declarator->function->internal = true;
         declarator->function->conditional = conditional;
@@ -257,6 +258,24 @@ bool Parser::type_goes_on(const CDeclarator& declarator) {
     }
     return declarator.function != nullptr || declarator.parenthesised || declarator.callable ||
            declarator.name.length() == 0;
+}
+
+// c_alternative_headers = (BRANCH c_specifiers c_declarator)*
+// A function's header written once in each branch of a conditional, one body after them
+// (#if WITH_LINE / int handler(void *u, int line) / #else / int handler(void *u) / #endif):
+// the headers of the other branches belong to the same function, their names uses of it.
+// BRANCH is an #elif or #else of the conditional whose branch held the header before.
+void Parser::parse_c_alternative_headers(CDeclarator& declarator) {
+    while (crossed_into_alternative()) {
+        Position before = token_start();
+        Scope& function = *declarator.function;
+        CSpecifiers specifiers;
+        parse_c_specifiers(function, specifiers);
+        CDeclarator alternative{function, CPlace::global, nullptr, declarator.function_start, {}};
+        parse_c_declarator(alternative);
+        // A branch that holds no header (only the body's brace) ends the headers.
+        if (token_start() == before) break;
+    }
 }
 
 // c_function_definition = c_parameter_declaration* block

@@ -243,6 +243,7 @@ private:
     void parse_c_translation_unit(Scope& scope);
     void parse_c_external_declaration(Scope& scope);
     void parse_c_function_definition(Scope& function);
+    void parse_c_alternative_headers(CDeclarator& declarator);
     void parse_static_assert(Scope& scope);
     Position function_end() const;
     void add_macro_uses(Scope& scope);

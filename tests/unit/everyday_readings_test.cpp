@@ -139,5 +139,21 @@ TEST(EverydayReadings, DeclarationsInsideAMacroCall) {
     });
 }
 
+// A function's header in each branch of a conditional, one body after them: one function
+// from its first header, whose other headers' names are uses of it.
+TEST(EverydayReadings, FunctionHeaderInEachBranch) {
+    expect_readings({
+        {"#if A\nint f(int a, int b)\n#elif B\nint f(int a)\n#else\nint f(void)\n#endif\n"
+         "{ return 0; }\nint main(void) { return 0; }\n",
+         {"unused function: f from (1,0) to (7,13)"}},
+        {"int\n#ifdef A\ng(int a)\n#else\ng(long a)\n#endif\n{ return 0; }\n"
+         "int main(void) { return g(1); }\n",
+         {}},
+        // The other branch opens the body at once: no second header, and the reading ends.
+        {"#ifdef A\nint f(void)\n#else\n{ return 0; }\n#endif\nint main(void) { return 0; }\n",
+         {"unused function: f from (1,0) to (3,13)"}},
+    });
+}
+
 }  // namespace
 }  // namespace cullsrc

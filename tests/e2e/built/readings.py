@@ -73,4 +73,10 @@ ROWS = [
     Row("declarations_inside_a_macro_call",
         {"main.c": '#include <stdio.h>\n#define DDEC(dec) dec\n#define TWICE(s) s s\n#define GUARD(body) do { body } while (0)\nDDEC(const unsigned char table[258];)\nDDEC(static int counter;);\nconst unsigned char table[258] = {0};\nstatic int counter = 5;\nstatic int spare = 1;\nint main(void) {\n    int n = 0;\n    TWICE(n++;)\n    GUARD(n += counter; printf("%d\\n", n););\n    printf("%d\\n", table[0]);\n    return 0;\n}\n'},
         ["main.c:9:1: warning: unused variable 'spare' [unused-variable]"]),
+    # A function header written once in each branch of a condition the tool cannot decide,
+    # one body after them: one function, cut from its first header to its body's end.
+    Row("function_header_in_each_branch",
+        {"main.c": '#include <stdio.h>\n#if WITH_LINE\nstatic int handler(void* u, const char* s, int line)\n#else\nstatic int handler(void* u, const char* s)\n#endif\n{\n    (void)u;\n#if WITH_LINE\n    return s[0] + line;\n#else\n    return s[0];\n#endif\n}\nstatic int\n#if defined(LONG_FORM)\ndead_handler(void* u, const char* s, long n)\n#elif defined(SHORT_FORM)\ndead_handler(void* u, short n)\n#else\ndead_handler(void* u)\n#endif\n{\n    (void)u;\n    return 0;\n}\nint main(void) {\n#if WITH_LINE\n    printf("%d\\n", handler(0, "A", 1));\n#else\n    printf("%d\\n", handler(0, "A"));\n#endif\n    return 0;\n}\n'},
+        ["main.c:15:1: warning: unused function 'dead_handler' [unused-function]"],
+        cflags=["-DWITH_LINE=1"]),
 ]
