@@ -12,8 +12,6 @@ Row. Usage: test_built_programs.py <cullsrc> [row-name-substring]
 import importlib
 import os
 import pkgutil
-import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -21,6 +19,8 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from built.row import Row  # noqa: E402,F401  (re-exported for the row modules)
+from build_tree import (build_and_run, find_compiler, lay_copies_over, lay_out,  # noqa: E402
+                        run_tool)
 
 
 def all_rows():
@@ -33,62 +33,24 @@ def all_rows():
     return rows
 
 
-def lay_out(directory, files):
-    for path, content in files.items():
-        full = os.path.join(directory, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "wb") as f:
-            f.write(content.encode() if isinstance(content, str) else content)
-
-
-def build_and_run(compiler, tree, row):
-    """(None, (status, stdout)) when `tree` builds (and runs, with a main), else (message, None)."""
-    sources = [p for p in row.compiled() if os.path.exists(os.path.join(tree, p))]
-    exe = os.path.join(tree, "a.out")
-    if row.links():
-        command = [compiler, "-w", "-I.", "-o", exe, *sources, *row.cflags]
-    else:
-        command = [compiler, "-w", "-I.", "-c", *sources, *row.cflags]
-    built = subprocess.run(command, cwd=tree, capture_output=True, timeout=120)
-    if built.returncode != 0:
-        return f"does not build: {built.stderr.decode(errors='replace')[-800:]}", None
-    if not row.links():
-        return None, None
-    ran = subprocess.run([exe], cwd=tree, capture_output=True, timeout=30)
-    return None, (ran.returncode, ran.stdout)
-
-
 def check_row(exe, compiler, row, tmp):
     problems = []
     original = os.path.join(tmp, row.name, "original")
     lay_out(original, row.files)
-    message, want = build_and_run(compiler, original, row)
+    message, want = build_and_run(compiler, original, row.compiled(), row.links(), row.cflags)
     if message:
         return [f"the row's own program {message}"]
     tree = os.path.join(tmp, row.name, "tree")
     lay_out(tree, row.files)
-    command = [exe, "--extended", "--fill=space", "--report=gcc", "--out-dir=../cut",
-               *row.options, *row.operands()]
-    proc = subprocess.run(command, cwd=tree, capture_output=True, timeout=60)
-    if proc.returncode != 0:
-        return [f"status {proc.returncode}: {proc.stdout.decode(errors='replace')[-600:]}"
-                f"{proc.stderr.decode(errors='replace')[-600:]}"]
-    lines = [l for l in proc.stdout.decode().splitlines() if ": warning: " in l]
+    status, lines, output = run_tool(exe, tree, row.operands(), row.options)
+    if status != 0:
+        return [f"status {status}: {output[-1200:]}"]
     if lines != row.report:
         problems.append("report\n    expected " + "\n             ".join(row.report or ["(nothing)"])
                         + "\n    actual   " + "\n             ".join(lines or ["(nothing)"]))
     cut = os.path.join(tmp, row.name, "cut")
-    reported = {l.split(":")[0] for l in lines}
-    for path in row.files:
-        copy = os.path.join(cut, path)
-        if not os.path.exists(copy):
-            continue
-        data = open(copy, "rb").read()
-        source = row.files[path].encode() if isinstance(row.files[path], str) else row.files[path]
-        if path not in reported and data != source:
-            problems.append(f"{path}: the copy of a file that loses nothing differs from it")
-        shutil.copyfile(copy, os.path.join(tree, path))
-    message, got = build_and_run(compiler, tree, row)
+    problems += lay_copies_over(row.files, cut, tree, {l.split(":")[0] for l in lines})
+    message, got = build_and_run(compiler, tree, row.compiled(), row.links(), row.cflags)
     if message:
         problems.append(f"the copy {message}")
     elif got != want:
@@ -101,7 +63,7 @@ def main():
         print("usage: test_built_programs.py <cullsrc> [row-name-substring]", file=sys.stderr)
         return 2
     exe = os.path.abspath(sys.argv[1])
-    compiler = shutil.which("cc") or shutil.which("gcc") or shutil.which("clang")
+    compiler = find_compiler()
     if compiler is None:
         print("FAIL no C compiler on PATH (cc, gcc or clang): the copies cannot be checked; "
               "install one with scripts/deps.sh test")
