@@ -29,7 +29,7 @@ FINDING = re.compile(r"^(.*?):\d+:\d+: warning: unused (function|variable) '([^'
 
 
 def check_findings(program, lines):
-    """The problems of the report against the truth, and the dead names it found."""
+    """The problems of the report against the truth, and the dead (name, path) it found."""
     problems, found = [], set()
     for line in lines:
         match = FINDING.match(line)
@@ -37,33 +37,38 @@ def check_findings(program, lines):
             problems.append(f"a warning of no known form: {line}")
             continue
         path, name = match.group(1), match.group(3)
-        if name in program.live:
+        if path in program.live.get(name, ()):
             problems.append(f"a live declaration reported: {line}")
-        elif name not in program.dead:
+        elif path not in program.dead.get(name, ()):
             problems.append(f"a finding the truth does not know: {line}")
-        elif path not in program.dead[name]:
-            problems.append(f"a finding at a path that does not declare it: {line}")
         else:
-            found.add(name)
-    for name in sorted(program.must_find - found):
-        problems.append(f"a plainly dead static function not reported: {name}")
+            found.add((name, path))
+    for name, path in sorted(program.must_find - found):
+        problems.append(f"a plainly dead static function not reported: {name} in {path}")
     return problems, found
 
 
+def dead_pairs(program):
+    """The dead declarations recall counts: those of the sources (a header's prototype or
+    extern declaration may be reported as well, but need not be)."""
+    return {(name, path) for name, paths in program.dead.items() for path in paths
+            if path.endswith(".c")}
+
+
 def check_seed(exe, compiler, seed, tmp):
-    """(problems, dead names found, dead names) for the program of `seed`."""
+    """(problems, dead (name, path) found, all dead (name, path)) for the program of `seed`."""
     program = generate(seed)
     root = os.path.join(tmp, str(seed))
     original = os.path.join(root, "original")
     lay_out(original, program.files)
     message, want = build_and_run(compiler, original, program.sources, True, program.cflags)
     if message:
-        return [f"the generated program {message}"], set(), program.dead
+        return [f"the generated program {message}"], set(), dead_pairs(program)
     tree = os.path.join(root, "tree")
     lay_out(tree, program.files)
     status, lines, output = run_tool(exe, tree, program.sources)
     if status != 0:
-        return [f"status {status}: {output[-1200:]}"], set(), program.dead
+        return [f"status {status}: {output[-1200:]}"], set(), dead_pairs(program)
     problems, found = check_findings(program, lines)
     problems += lay_copies_over(program.files, os.path.join(root, "cut"), tree,
                                 {l.split(":")[0] for l in lines})
@@ -72,7 +77,7 @@ def check_seed(exe, compiler, seed, tmp):
         problems.append(f"the copy {message}")
     elif got != want:
         problems.append(f"the copy behaves otherwise: expected {want!r}, got {got!r}")
-    return problems, found, program.dead
+    return problems, found, dead_pairs(program)
 
 
 def keep(tmp, seed):
@@ -101,9 +106,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="cullsrc-shapes-") as tmp:
         for seed in range(first, first + count):
             problems, found, dead = check_seed(exe, compiler, seed, tmp)
+            found &= dead
             found_total += len(found)
             dead_total += len(dead)
-            missed.update(re.sub(r"\d+", "N", name) for name in set(dead) - found)
+            missed.update(re.sub(r"\d+", "N", name) for name, _ in dead - found)
             for problem in problems:
                 print(f"FAIL seed {seed}: {problem}")
             if problems:

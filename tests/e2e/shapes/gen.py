@@ -7,8 +7,9 @@ macro call, macro words before a declaration, names only a macro's body holds, p
 stray quotes in branches never compiled), each instance live or dead at random, and knows
 which functions and variables are dead.
 
-Every name the program declares is unique to it, but for a definition that a skipped branch
-holds and another file defines for real: the two share a name and a fate.
+A name is unique to the program, but for a definition that a skipped branch holds and another
+file defines for real (the two share a name and a fate), and for static helpers, whose names
+recur from file to file with fates of their own: the truth is per name and path.
 
 Usage: gen.py SEED DIR   (lays the program out in DIR and prints its truth)
 """
@@ -24,9 +25,9 @@ LIBS = ["lib_a.c", "lib_b.c", "lib_c.c", "sub/lib_d.c"]
 @dataclasses.dataclass
 class Program:
     files: dict                  # path -> text
-    live: dict                   # name -> the paths that declare it
-    dead: dict                   # name -> the paths that declare it
-    must_find: set               # dead plain static functions no macro names: always reported
+    live: dict                   # name -> the paths where a live declaration of it stands
+    dead: dict                   # name -> the paths where a dead declaration of it stands
+    must_find: set               # (name, path): dead plain static functions no macro names
     cflags: list
     sources: list                # the .c files, built together and given to the tool
 
@@ -35,9 +36,10 @@ class Program:
         for name in sorted(self.live):
             lines.append(f"live {name} {' '.join(sorted(self.live[name]))}")
         for name in sorted(self.dead):
-            mark = " (must be found)" if name in self.must_find else ""
-            lines.append(f"dead {name} {' '.join(sorted(self.dead[name]))}{mark}")
-        return "\n".join(lines)
+            paths = " ".join(p + ("!" if (name, p) in self.must_find else "")
+                             for p in sorted(self.dead[name]))
+            lines.append(f"dead {name} {paths}")
+        return "\n".join(lines) + "\n(! must be found)"
 
 
 class Writer:
@@ -53,6 +55,40 @@ class Writer:
         self.live, self.dead, self.must_find = {}, {}, set()
         self.count = 0
         self.with_x = rng.random() < 0.5
+        self.statics = {path: set() for path in self.files}
+        self.entries = []    # calls of the entries written so far: (name, expression)
+
+    def static_name(self, path, n):
+        """A static helper's name: the same in every file that has one, while it is free."""
+        for name in ("clamp_value", "scale_value", "pick_value"):
+            if name not in self.statics[path]:
+                self.statics[path].add(name)
+                return name
+        return f"clamp_value_{n}"
+
+    def head(self, kind, name, params):
+        """A function's header up to its body's brace, in one of the ways real C writes it."""
+        k = self.rng.randrange(8)
+        if k == 0:
+            return f"API_DECL({kind})\n{name}({params}) {{"
+        if k == 1:
+            return f"{kind} API({name})({params})\n{{"
+        if k == 2:
+            return f"{kind} ({name})({params}) {{"
+        if k == 3:
+            return f"#if WITH_X\n{kind} {name}({params})\n#else\n{kind}\n{name}({params})\n#endif\n{{"
+        if k == 4:
+            return f"EMPTY {kind} EMPTY {name}({params}) {{"
+        return f"{kind} {name}({params}) {{"
+
+    def noise(self, n):
+        """Lines never built, inside a body or between declarations: often nothing."""
+        k = self.rng.randrange(4)
+        if k == 0:
+            return (f"#if SOMETHING_UNDEFINED_{n}\n    Don't read this: it's prose {{ (\n#endif\n")
+        if k == 1:
+            return (f"#if 0\n    // it's a /* note\n    x = \"*/ }}\";\n#endif\n")
+        return ""
 
     def fresh(self):
         self.count += 1
@@ -78,6 +114,13 @@ class Writer:
     def show(self, expression):
         self.main.append(f'    printf("%d\\n", {expression});')
 
+    def entry(self, expression, live):
+        """A call of an entry: main's when it is live; dead code of other shapes may call it
+        too, which changes nothing."""
+        if live:
+            self.show(expression)
+        self.entries.append(expression)
+
     def include_line(self, path, header):
         """The include of `header` (relative to the tree) as `path` writes it."""
         return f'#include "{header}"' if "/" not in path else f'#include "../{header}"'
@@ -86,25 +129,26 @@ class Writer:
 # Each shape writes one instance into the program: live (main reaches it) or dead.
 
 def plain_statics(w, n, live):
-    """Plain static functions, the entry that reaches the live ones, and a dead chain."""
+    """Plain static functions (the helper's name recurs from file to file), the entry that
+    reaches the live ones, and a dead chain."""
     path = w.lib()
     k = w.rng.randrange(1, 9)
-    entry = f"plain_entry_{n}"
-    w.add(path, f"static int plain_leaf_{n}(int x) {{ return x + {k}; }}\n"
-                f"static int plain_dead_{n}(int x) {{ return plain_leaf_{n}(x) * 2; }}\n"
+    entry, leaf = f"plain_entry_{n}", w.static_name(path, n)
+    w.add(path, f"static int {leaf}(int x) {{ return x + {k}; }}\n"
+                f"static int plain_dead_{n}(int x) {{ return {leaf}(x) * 2; }}\n"
                 f"static int plain_dead_tail_{n}(int x) {{ return x - {k}; }}\n"
-                f"static int plain_dead_head_{n}(int x) {{ return plain_dead_tail_{n}(x); }}\n"
-                f"int {entry}(int x) {{ return plain_leaf_{n}(x) + 1; }}\n")
+                f"static int plain_dead_head_{n}(int x) {{\n{w.noise(n)}"
+                f"    return plain_dead_tail_{n}(x);\n}}\n"
+                f"int {entry}(int x) {{\n{w.noise(n)}    return {leaf}(x) + 1;\n}}\n")
     w.common.append(f"int {entry}(int x);")
     for name in (f"plain_dead_{n}", f"plain_dead_tail_{n}", f"plain_dead_head_{n}"):
         w.declare(name, False, path)
-        w.must_find.add(name)
+        w.must_find.add((name, path))
     w.declare(entry, live, path)
-    w.declare(f"plain_leaf_{n}", live, path)
-    if live:
-        w.show(f"{entry}({k})")
-    else:
-        w.must_find.add(f"plain_leaf_{n}")
+    w.declare(leaf, live, path)
+    w.entry(f"{entry}({k})", live)
+    if not live:
+        w.must_find.add((leaf, path))
 
 
 def block_extern(w, n, live):
@@ -123,12 +167,11 @@ def block_extern(w, n, live):
             body = (f"    int r = 0;\n    if (x > 0) {{\n        {{\n"
                     f"            extern long {var};\n            r = (int){var} + x;\n"
                     f"        }}\n    }}\n    return r;\n")
-    w.add(user, f"int {fn}(int x) {{\n    (void)x;\n{body}}}\n")
+    w.add(user, f"{w.head('int', fn, 'int x')}\n    (void)x;\n{w.noise(n)}{body}}}\n")
     w.common.append(f"int {fn}(int x);")
     w.declare(var, live, home)
     w.declare(fn, live, user)
-    if live:
-        w.show(f"{fn}(2)")
+    w.entry(f"{fn}(2)", live)
 
 
 def struct_members(w, n, live):
@@ -137,14 +180,13 @@ def struct_members(w, n, live):
     fields = f"inc/fields_{n}.h"
     w.header(fields, f"int width_{n};\nint height_{n};\n")
     w.add(path, f"struct box_{n} {{\n{w.include_line(path, fields)}\n}};\n"
-                f"static int box_area_{n}(int w) {{\n    struct box_{n} b = {{w, {n}}};\n"
+                f"{w.head('static int', f'box_area_{n}', 'int w')}\n    struct box_{n} b = {{w, {n}}};\n"
                 f"    return b.width_{n} * b.height_{n};\n}}\n"
-                f"int box_entry_{n}(void) {{ return box_area_{n}(3); }}\n")
+                f"{w.head('int', f'box_entry_{n}', 'void')} return box_area_{n}(3); }}\n")
     w.common.append(f"int box_entry_{n}(void);")
     w.declare(f"box_area_{n}", live, path)
     w.declare(f"box_entry_{n}", live, path)
-    if live:
-        w.show(f"box_entry_{n}()")
+    w.entry(f"box_entry_{n}()", live)
 
 
 def initializer_values(w, n, live):
@@ -157,12 +199,12 @@ def initializer_values(w, n, live):
                 f"static int op_add_{n}(int x) {{ return x + {n}; }}\n"
                 f"static int op_mul_{n}(int x) {{ return x * 2; }}\n"
                 f"static int (*const ops_{n}[])(int) = {{\n{w.include_line(path, ops)}\n}};\n"
-                f"int vals_entry_{n}(void) {{ return ops_{n}[1](vals_{n}[2]) + ops_{n}[0](1); }}\n")
+                f"{w.head('int', f'vals_entry_{n}', 'void')}\n{w.noise(n)}"
+                f"    return ops_{n}[1](vals_{n}[2]) + ops_{n}[0](1);\n}}\n")
     w.common.append(f"int vals_entry_{n}(void);")
     for name in (f"vals_{n}", f"op_add_{n}", f"op_mul_{n}", f"ops_{n}", f"vals_entry_{n}"):
         w.declare(name, live, path)
-    if live:
-        w.show(f"vals_entry_{n}()")
+    w.entry(f"vals_entry_{n}()", live)
 
 
 def xmacro_list(w, n, live):
@@ -186,7 +228,7 @@ def xmacro_list(w, n, live):
                 f"static const char *name_of_{n}(int k) {{\n    switch (k) {{\n"
                 f"#define ENTRY(name, value) case K_##name##_{n}: return #name;\n{inc}\n"
                 f"#undef ENTRY\n    default: return \"?\";\n    }}\n}}\n"
-                f"int colours_{n}(void) {{\n    int s = 0;\n"
+                f"{w.head('int', f'colours_{n}', 'void')}\n    int s = 0;\n{w.noise(n)}"
                 f"    for (int k = 0; k < K_COUNT_{n}; ++k)\n"
                 f"        s += weights_{n}[k] * handlers_{n}[k]() + name_of_{n}(k)[0];\n"
                 f"    return s;\n}}\n")
@@ -196,8 +238,7 @@ def xmacro_list(w, n, live):
     for name in names:
         w.declare(name, live, path)
     w.declare(f"on_white_{n}", False, path)
-    if live:
-        w.show(f"colours_{n}()")
+    w.entry(f"colours_{n}()", live)
 
 
 def solo_definition(w, n, live):
@@ -209,8 +250,7 @@ def solo_definition(w, n, live):
     w.common.append(f"int {fn}(int f);\nextern int {var};")
     w.declare(fn, live, solo, real)
     w.declare(var, live, solo, real)
-    if live:
-        w.show(f"{fn}(1) + {var}")
+    w.entry(f"{fn}(1) + {var}", live)
 
 
 def type_on_line_before(w, n, live):
@@ -221,13 +261,12 @@ def type_on_line_before(w, n, live):
     kind = "static int" if static else "int"
     w.add(path, f"API_DECL({kind})\n{fn}(int x) {{ return x * {n}; }}\n"
                 f"API_DECL(void)\nset_input_{n}(int *p, int x) {{ *p = x; }}\n"
-                f"int input_entry_{n}(void) {{ int v = 0; set_input_{n}(&v, 4); "
+                f"{w.head('int', f'input_entry_{n}', 'void')} int v = 0; set_input_{n}(&v, 4); "
                 f"return {fn}(v); }}\n")
     w.common.append(f"int input_entry_{n}(void);\nvoid set_input_{n}(int *p, int x);")
     for name in (fn, f"set_input_{n}", f"input_entry_{n}"):
         w.declare(name, live, path)
-    if live:
-        w.show(f"input_entry_{n}()")
+    w.entry(f"input_entry_{n}()", live)
 
 
 def defined_through_macro(w, n, live):
@@ -256,13 +295,19 @@ def header_per_branch(w, n, live):
     """A function header written once in each branch of #if WITH_X / #else, one body after."""
     path = w.any_file()
     fn = f"handler_{n}"
-    whole = w.rng.random() < 0.5
-    if whole:
+    k = w.rng.randrange(4)
+    if k == 0:
         heads = (f"static int {fn}(int a, int b)\n", f"static int {fn}(int a)\n")
         lead = ""
-    else:
+    elif k == 1:
         heads = (f"{fn}(int a, int b)\n", f"{fn}(int a)\n")
         lead = "static int\n"
+    elif k == 2:
+        heads = (f"{fn}(int a, int b)\n", f"{fn}(int a)\n")
+        lead = "API_DECL(static int)\n"
+    else:
+        heads = (f"static int API({fn})(int a, int b)\n", f"static int API({fn})(int a)\n")
+        lead = ""
     w.add(path, f"{lead}#if WITH_X\n{heads[0]}#else\n{heads[1]}#endif\n{{\n"
                 f"#if WITH_X\n    return a + b;\n#else\n    return a;\n#endif\n}}\n"
                 f"int handler_entry_{n}(void) {{\n#if WITH_X\n    return {fn}({n}, 1);\n"
@@ -270,8 +315,7 @@ def header_per_branch(w, n, live):
     w.common.append(f"int handler_entry_{n}(void);")
     w.declare(fn, live, path)
     w.declare(f"handler_entry_{n}", live, path)
-    if live:
-        w.show(f"handler_entry_{n}()")
+    w.entry(f"handler_entry_{n}()", live)
 
 
 def parenthesised_name(w, n, live):
@@ -281,12 +325,11 @@ def parenthesised_name(w, n, live):
     w.add(path, f"#define {fn}(a, b) ((a) > (b) ? (a) : (b))\n"
                 f"int ({fn})(int a, int b) {{ return a > b ? a : b; }}\n"
                 f"static int ({var}) = {n};\n"
-                f"int pmax_entry_{n}(void) {{ return ({fn})({var}, 2) + {fn}(1, 0); }}\n")
+                f"{w.head('int', f'pmax_entry_{n}', 'void')} return ({fn})({var}, 2) + {fn}(1, 0); }}\n")
     w.common.append(f"int pmax_entry_{n}(void);")
     for name in (fn, var, f"pmax_entry_{n}"):
         w.declare(name, live, path)
-    if live:
-        w.show(f"pmax_entry_{n}()")
+    w.entry(f"pmax_entry_{n}()", live)
 
 
 def declaration_in_macro_call(w, n, live):
@@ -296,12 +339,11 @@ def declaration_in_macro_call(w, n, live):
     w.add(path, f"DDEC(const unsigned char {table}[4];)\nDDEC(static int {count};)\n"
                 f"const unsigned char {table}[4] = {{1, 2, {n % 200}, 4}};\n"
                 f"static int {count} = {n};\n"
-                f"int ddec_entry_{n}(void) {{ return {table}[2] + {count}; }}\n")
+                f"{w.head('int', f'ddec_entry_{n}', 'void')} return {table}[2] + {count}; }}\n")
     w.common.append(f"int ddec_entry_{n}(void);")
     for name in (table, count, f"ddec_entry_{n}"):
         w.declare(name, live, path)
-    if live:
-        w.show(f"ddec_entry_{n}()")
+    w.entry(f"ddec_entry_{n}()", live)
 
 
 def macro_words_before(w, n, live):
@@ -320,8 +362,7 @@ def macro_words_before(w, n, live):
     w.declare(old, live, path)
     w.declare(older, live, path)
     w.declare(f"new_{n}", live or direct, path)
-    if live:
-        w.show(f"{older}(1)")
+    w.entry(f"{older}(1)", live)
     if direct:
         w.show(f"new_{n}(2)")
 
@@ -334,12 +375,11 @@ def named_in_macro_body(w, n, live):
     w.add(path, f"static const char {msg}[] = \"checked {n}\";\n"
                 f"static int {fail}(int line) {{ return line > 0 ? {msg}[0] : 0; }}\n"
                 f"#define CHECK_{n}(x) ((x) ? 1 : {fail}(__LINE__))\n"
-                f"int checked_{n}(int v) {{ return CHECK_{n}(v > 100); }}\n")
+                f"{w.head('int', f'checked_{n}', 'int v')}\n{w.noise(n)}    return CHECK_{n}(v > 100);\n}}\n")
     w.common.append(f"int checked_{n}(int v);")
     for name in (fail, msg, f"checked_{n}"):
         w.declare(name, live, path)
-    if live:
-        w.show(f"checked_{n}(3)")
+    w.entry(f"checked_{n}(3)", live)
 
 
 def dead_branch_quotes(w, n, live):
@@ -354,10 +394,40 @@ def dead_branch_quotes(w, n, live):
                         f"char quote_{n} = '\"'; // don't\n#endif\n")
 
 
+def dead_caller(w, n, live):
+    """Dead code that calls entries of other shapes, live or dead: it changes no fate."""
+    del live
+    path = w.any_file()
+    calls = w.rng.sample(w.entries, min(len(w.entries), 2)) or ["0"]
+    static = w.rng.random() < 0.5
+    name = f"dead_caller_{n}"
+    w.add(path, f"{'static ' if static else ''}int {name}(void) {{ return {' + '.join(calls)}; }}\n")
+    w.declare(name, False, path)
+    if static:
+        w.must_find.add((name, path))
+
+
+def macro_in_header(w, n, live):
+    """A header's macro names a function and a string another file defines; a third file
+    invokes it, from live code or only from dead code."""
+    home, user = w.lib(), w.any_file()
+    impl, text = f"log_impl_{n}", f"banner_{n}"
+    w.common.append(f"int {impl}(const char *s);\nextern const char {text}[];\n"
+                    f"#define LOG_{n}(x) ({impl}({text}) + (x))")
+    w.add(home, f"const char {text}[] = \"banner {n}\";\n"
+                f"int {impl}(const char *s) {{ return s[0]; }}\n")
+    w.add(user, f"{w.head('int', f'logged_{n}', 'int v')}\n{w.noise(n)}    return LOG_{n}(v);\n}}\n")
+    w.common.append(f"int logged_{n}(int v);")
+    for name in (impl, text):
+        w.declare(name, live, home, "common.h")
+    w.declare(f"logged_{n}", live, user)
+    w.entry(f"logged_{n}(5)", live)
+
+
 SHAPES = [plain_statics, block_extern, struct_members, initializer_values, xmacro_list,
           solo_definition, type_on_line_before, defined_through_macro, prose_in_dead_branch,
           header_per_branch, parenthesised_name, declaration_in_macro_call, macro_words_before,
-          named_in_macro_body, dead_branch_quotes]
+          named_in_macro_body, dead_branch_quotes, dead_caller, macro_in_header]
 
 MACROS = """#ifndef MACROS_H
 #define MACROS_H
