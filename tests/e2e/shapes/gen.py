@@ -169,6 +169,16 @@ def block_extern(w, n, live):
                     f"        }}\n    }}\n    return r;\n")
     w.add(user, f"{w.head('int', fn, 'int x')}\n    (void)x;\n{w.noise(n)}{body}}}\n")
     w.common.append(f"int {fn}(int x);")
+    others = [p for p in w.files if p not in (home, user)]
+    if others and w.rng.random() < 0.5:
+        # Another file's static of the same name, with a fate of its own.
+        third, own = w.rng.choice(others), w.rng.random() < 0.5
+        w.add(third, f"static long {var}[2] = {{{n}, 1}};\n"
+                     f"int ext_own_{n}(void) {{ return (int){var}[0]; }}\n")
+        w.common.append(f"int ext_own_{n}(void);")
+        w.declare(var, own, third)
+        w.declare(f"ext_own_{n}", own, third)
+        w.entry(f"ext_own_{n}()", own)
     w.declare(var, live, home)
     w.declare(fn, live, user)
     w.entry(f"{fn}(2)", live)
@@ -195,15 +205,25 @@ def initializer_values(w, n, live):
     values, ops = f"inc/values_{n}.inc", f"inc/ops_{n}.inc"
     w.header(values, f"{n}, {n + 1},\n{n + 2}\n")
     w.header(ops, f"op_add_{n},\nop_mul_{n}\n")
+    ops_home = w.any_file()
+    functions = (f"int op_add_{n}(int x) {{ return x + {n}; }}\n"
+                 f"int op_mul_{n}(int x) {{ return x * 2; }}\n")
+    if ops_home == path:
+        functions = "static " + functions.replace("\nint", "\nstatic int")
+    else:
+        w.add(ops_home, functions)
+        w.common.append(f"int op_add_{n}(int x);\nint op_mul_{n}(int x);")
+        functions = ""
     w.add(path, f"static const int vals_{n}[] = {{\n{w.include_line(path, values)}\n}};\n"
-                f"static int op_add_{n}(int x) {{ return x + {n}; }}\n"
-                f"static int op_mul_{n}(int x) {{ return x * 2; }}\n"
+                f"{functions}"
                 f"static int (*const ops_{n}[])(int) = {{\n{w.include_line(path, ops)}\n}};\n"
                 f"{w.head('int', f'vals_entry_{n}', 'void')}\n{w.noise(n)}"
                 f"    return ops_{n}[1](vals_{n}[2]) + ops_{n}[0](1);\n}}\n")
     w.common.append(f"int vals_entry_{n}(void);")
-    for name in (f"vals_{n}", f"op_add_{n}", f"op_mul_{n}", f"ops_{n}", f"vals_entry_{n}"):
+    for name in (f"vals_{n}", f"ops_{n}", f"vals_entry_{n}"):
         w.declare(name, live, path)
+    for name in (f"op_add_{n}", f"op_mul_{n}"):
+        w.declare(name, live, ops_home)
     w.entry(f"vals_entry_{n}()", live)
 
 
@@ -213,7 +233,7 @@ def xmacro_list(w, n, live):
     path = w.any_file()
     listing = f"inc/list_{n}.h"
     colours = w.rng.sample(["red", "green", "blue", "cyan", "grey"], 3)
-    w.header(listing, "/* included once per use */\n" + "".join(
+    w.header(listing, "/* included once per use; it's a list */\n" + "".join(
         f"ENTRY({c}, {i + 1})\n" for i, c in enumerate(colours)))
     inc = w.include_line(path, listing)
     handlers = "".join(f"static int on_{c}_{n}(void) {{ return {i + 10}; }}\n"
@@ -245,11 +265,16 @@ def solo_definition(w, n, live):
     """A definition under #ifdef SOLO in one file, the real one in another."""
     solo, real = w.rng.sample(list(w.files), 2)
     fn, var = f"write_all_{n}", f"mode_{n}"
-    w.add(solo, f"#ifdef SOLO\nint {fn}(int f) {{ return f + 100; }}\nint {var} = 7;\n#endif\n")
+    storage = w.rng.choice(["", "static "])
+    w.add(solo, f"#ifdef SOLO\n{storage}int {fn}(int f) {{ return f + 100; }}\n"
+                f"{storage}int {var} = 7;\n#endif\n")
     w.add(real, f"int {fn}(int f) {{ return f + {n}; }}\nint {var} = {n};\n")
     w.common.append(f"int {fn}(int f);\nextern int {var};")
-    w.declare(fn, live, solo, real)
-    w.declare(var, live, solo, real)
+    # A static copy serves only its own file's calls: main's, when it stands in main.c.
+    solo_live = live and (storage == "" or solo == "main.c")
+    for name in (fn, var):
+        w.declare(name, live, real)
+        w.declare(name, solo_live, solo)
     w.entry(f"{fn}(1) + {var}", live)
 
 
@@ -347,12 +372,12 @@ def declaration_in_macro_call(w, n, live):
 
 
 def macro_words_before(w, n, live):
-    """Several macro words before a declaration (DEPR("x") API int old(int x);)."""
+    """Several macro words before a declaration (DEPR("x") PUBLIC int old(int x);)."""
     path = w.any_file()
     old, older = f"old_{n}", f"older_{n}"
-    w.add(path, f'DEPR("use new_{n}") API int {old}(int x);\n'
+    w.add(path, f'DEPR("use new_{n}") PUBLIC int {old}(int x);\n'
                 f'DEPR("use new_{n}") EMPTY int {older}(int x) DEPR("use new_{n}");\n'
-                f"API int new_{n}(int x);\n"
+                f"PUBLIC int new_{n}(int x);\n"
                 f"int {old}(int x) {{ return new_{n}(x); }}\n"
                 f"int {older}(int x) {{ return {old}(x) + 1; }}\n"
                 f"int new_{n}(int x) {{ return x + {n}; }}\n")
@@ -460,7 +485,7 @@ def generate(seed, shapes=None):
     api = '__attribute__((visibility("default")))' if attribute else ""
     files = {"macros.h": MACROS,
              "common.h": "#ifndef COMMON_H\n#define COMMON_H\n#include \"macros.h\"\n"
-                         f"#define API {api}\n" + "\n".join(w.common) + "\n#endif\n"}
+                         f"#define PUBLIC {api}\n" + "\n".join(w.common) + "\n#endif\n"}
     files.update(w.extra)
     for path, chunks in w.files.items():
         head = "#include <stdio.h>\n" + w.include_line(path, "common.h") + "\n"
