@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Programs that shapes/gen.py writes from seeds, each of several files made of the shapes real
 C is written in, with a known truth. Each is laid out in a fresh directory, built and run as
-it is, read by the tool (--extended --fill=space --report=gcc --out-dir), then built and run
+it is, read by the tool (--extended --fill=space --report=gcc --out-dir, over its sources and
+in half the seeds its headers too), then built and run
 again with the copies laid over. A program passes when the tool accepts every file, reports
 only declarations the truth calls dead (at a path that declares them) and every plainly dead
 static function, every copy of a file that loses nothing is the file byte for byte, and the
@@ -66,7 +67,7 @@ def check_seed(exe, compiler, seed, tmp):
         return [f"the generated program {message}"], set(), dead_pairs(program)
     tree = os.path.join(root, "tree")
     lay_out(tree, program.files)
-    status, lines, output = run_tool(exe, tree, program.sources)
+    status, lines, output = run_tool(exe, tree, program.operands)
     if status != 0:
         return [f"status {status}: {output[-1200:]}"], set(), dead_pairs(program)
     problems, found = check_findings(program, lines)

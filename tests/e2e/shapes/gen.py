@@ -29,10 +29,11 @@ class Program:
     dead: dict                   # name -> the paths where a dead declaration of it stands
     must_find: set               # (name, path): dead plain static functions no macro names
     cflags: list
-    sources: list                # the .c files, built together and given to the tool
+    sources: list                # the .c files, built together
+    operands: list               # what the tool reads: the sources, and the headers at times
 
     def truth(self):
-        lines = [f"cflags {' '.join(self.cflags)}"]
+        lines = [f"cflags {' '.join(self.cflags)}", f"operands {' '.join(self.operands)}"]
         for name in sorted(self.live):
             lines.append(f"live {name} {' '.join(sorted(self.live[name]))}")
         for name in sorted(self.dead):
@@ -56,7 +57,8 @@ class Writer:
         self.count = 0
         self.with_x = rng.random() < 0.5
         self.statics = {path: set() for path in self.files}
-        self.entries = []    # calls of the entries written so far: (name, expression)
+        self.entries = []    # calls of the entries written so far
+        self.runs = []       # statements that run a function defined through a macro
 
     def static_name(self, path, n):
         """A static helper's name: the same in every file that has one, while it is free."""
@@ -306,7 +308,8 @@ def defined_through_macro(w, n, live):
     w.declare(fn, live, path)
     if live:
         w.main.append(f"    RUN_SETUP({group});")
-        w.show(f"{fn}(1)")
+    w.runs.append(f"RUN_SETUP({group});")
+    w.entry(f"{fn}(1)", live)
 
 
 def prose_in_dead_branch(w, n, live):
@@ -397,13 +400,17 @@ def named_in_macro_body(w, n, live):
     code, or only by dead code."""
     path = w.any_file()
     fail, msg = f"check_fail_{n}", f"message_{n}"
+    # The macro invoked by checked_ (then its names share checked_'s fate), or by nobody.
+    invoked = w.rng.random() < 0.7
+    check = f"CHECK_{n}(v > 100)" if invoked else "v > 100"
     w.add(path, f"static const char {msg}[] = \"checked {n}\";\n"
                 f"static int {fail}(int line) {{ return line > 0 ? {msg}[0] : 0; }}\n"
                 f"#define CHECK_{n}(x) ((x) ? 1 : {fail}(__LINE__))\n"
-                f"{w.head('int', f'checked_{n}', 'int v')}\n{w.noise(n)}    return CHECK_{n}(v > 100);\n}}\n")
+                f"{w.head('int', f'checked_{n}', 'int v')}\n{w.noise(n)}    return {check};\n}}\n")
     w.common.append(f"int checked_{n}(int v);")
-    for name in (fail, msg, f"checked_{n}"):
-        w.declare(name, live, path)
+    for name in (fail, msg):
+        w.declare(name, live and invoked, path)
+    w.declare(f"checked_{n}", live, path)
     w.entry(f"checked_{n}(3)", live)
 
 
@@ -426,9 +433,11 @@ def dead_caller(w, n, live):
     calls = w.rng.sample(w.entries, min(len(w.entries), 2)) or ["0"]
     static = w.rng.random() < 0.5
     name = f"dead_caller_{n}"
-    w.add(path, f"{'static ' if static else ''}int {name}(void) {{ return {' + '.join(calls)}; }}\n")
+    runs = " ".join(w.rng.sample(w.runs, min(len(w.runs), 1)))
+    w.add(path, f"{'static ' if static else ''}int {name}(void) {{ {runs} "
+                f"return {' + '.join(calls)}; }}\n")
     w.declare(name, False, path)
-    if static:
+    if static and not runs:
         w.must_find.add((name, path))
 
 
@@ -500,7 +509,9 @@ def generate(seed, shapes=None):
                 paths.add("common.h")
     cflags = ["-DWITH_X=1"] if w.with_x else []
     sources = sorted(p for p in files if p.endswith(".c"))
-    return Program(files, w.live, w.dead, w.must_find, cflags, sources)
+    # The headers too, as a user names every file of a tree.
+    operands = sorted(files) if rng.random() < 0.5 else sources
+    return Program(files, w.live, w.dead, w.must_find, cflags, sources, operands)
 
 
 def main():
