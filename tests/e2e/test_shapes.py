@@ -2,12 +2,12 @@
 """Programs that shapes/gen.py writes from seeds, each of several files made of the shapes real
 C is written in, with a known truth. Each is laid out in a fresh directory, built and run as
 it is, read by the tool (--extended --fill=space --report=gcc --out-dir, over its sources and
-in half the seeds its headers too), then built and run
-again with the copies laid over. A program passes when the tool accepts every file, reports
-only declarations the truth calls dead (at a path that declares them) and every plainly dead
-static function, every copy of a file that loses nothing is the file byte for byte, and the
-copy builds and prints and exits as the original does. Recall (dead declarations reported,
-of all dead ones) is printed, not required.
+in half the seeds its headers too), then built and run again with the copies laid over. A
+program passes when the tool accepts every file, reports only declarations the truth calls
+dead (at a path that declares them) and every plainly dead static function, every copy of a
+file that loses nothing is the file byte for byte, and the copy builds and prints and exits
+as the original does. Recall (dead declarations reported, of all dead ones) is printed, not
+required.
 
 Usage: test_shapes.py <cullsrc> [first-seed]
 The number of seeds is CULLSRC_SHAPES_SEEDS (default 40); keep a failing seed's tree with

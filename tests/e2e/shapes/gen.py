@@ -350,8 +350,13 @@ def parenthesised_name(w, n, live):
     """A declarator name in parentheses, beside a function-like macro of the same name."""
     path = w.any_file()
     fn, var = f"pmax_{n}", f"pcount_{n}"
-    w.add(path, f"#define {fn}(a, b) ((a) > (b) ? (a) : (b))\n"
-                f"int ({fn})(int a, int b) {{ return a > b ? a : b; }}\n"
+    macro = f"#define {fn}(a, b) ((a) > (b) ? (a) : (b))"
+    if w.rng.random() < 0.5:
+        w.common.append(macro)
+        macro = ""
+    else:
+        macro += "\n"
+    w.add(path, f"{macro}int ({fn})(int a, int b) {{ return a > b ? a : b; }}\n"
                 f"static int ({var}) = {n};\n"
                 f"{w.head('int', f'pmax_entry_{n}', 'void')} return ({fn})({var}, 2) + {fn}(1, 0); }}\n")
     w.common.append(f"int pmax_entry_{n}(void);")
