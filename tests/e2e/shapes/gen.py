@@ -81,6 +81,8 @@ class Writer:
             return f"#if WITH_X\n{kind} {name}({params})\n#else\n{kind}\n{name}({params})\n#endif\n{{"
         if k == 4:
             return f"EMPTY {kind} EMPTY {name}({params}) {{"
+        if k == 5:
+            return f"{kind}\t{name}({params}) /* it's {name}'s */\n// {{ not yet\n{{"
         return f"{kind} {name}({params}) {{"
 
     def noise(self, n):
@@ -485,6 +487,15 @@ MACROS = """#ifndef MACROS_H
 """
 
 
+def line_ends(rng, text):
+    """A source as editors leave them: at times CR LF throughout, or no line end at the last."""
+    if rng.random() < 0.2:
+        text = text.replace("\n", "\r\n")
+    if rng.random() < 0.2:
+        text = text.rstrip("\r\n")
+    return text
+
+
 def generate(seed, shapes=None):
     """The program of `seed`; `shapes`, when given, the shapes it may use."""
     rng = random.Random(seed)
@@ -506,7 +517,7 @@ def generate(seed, shapes=None):
         text = head + "".join(chunks)
         if path == "main.c":
             text += "int main(void) {\n" + "\n".join(w.main) + "\n    return 0;\n}\n"
-        files[path] = text
+        files[path] = line_ends(rng, text)
     # common.h's prototypes and extern declarations declare the names too.
     for table in (w.live, w.dead):
         for name, paths in table.items():
