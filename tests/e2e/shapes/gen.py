@@ -265,6 +265,45 @@ def xmacro_list(w, n, live):
     w.entry(f"colours_{n}()", live)
 
 
+def xmacro_across_files(w, n, live):
+    """An X-macro list that the common header expands into an enum and the handlers'
+    prototypes, one file into a table of the handlers, which another file defines, and a
+    third into a switch."""
+    table_file, home, switch_file = (w.any_file() for _ in range(3))
+    listing = f"inc/cmds_{n}.h"
+    cmds = w.rng.sample(["open", "close", "read", "write", "seek"], 3)
+    w.header(listing, "".join(f"CMD({c})\n" for c in cmds))
+    w.common.append(f"enum command_{n} {{\n#define CMD(name) CMD_##name##_{n},\n"
+                    f'#include "{listing}"\n#undef CMD\n    CMD_COUNT_{n}\n}};\n'
+                    f"#define CMD(name) int cmd_##name##_{n}(void);\n"
+                    f'#include "{listing}"\n#undef CMD\n'
+                    f"int run_cmds_{n}(void);\nint cmd_letters_{n}(void);")
+    w.add(home, "".join(f"int cmd_{c}_{n}(void) {{ return {i + 3}; }}\n"
+                        for i, c in enumerate(cmds)))
+    w.add(table_file, f"static int (*const cmd_table_{n}[])(void) = {{\n"
+                      f"#define CMD(name) cmd_##name##_{n},\n"
+                      f"{w.include_line(table_file, listing)}\n#undef CMD\n}};\n"
+                      f"{w.head('int', f'run_cmds_{n}', 'void')}\n    int s = 0;\n"
+                      f"    for (int k = 0; k < CMD_COUNT_{n}; ++k) s = s * 10 + cmd_table_{n}[k]();\n"
+                      f"    return s;\n}}\n")
+    switch_live = w.rng.random() < 0.5
+    w.add(switch_file, f"static const char *cmd_name_{n}(int k) {{\n    switch (k) {{\n"
+                       f"#define CMD(name) case CMD_##name##_{n}: return #name;\n"
+                       f"{w.include_line(switch_file, listing)}\n#undef CMD\n"
+                       f'    default: return "?";\n    }}\n}}\n'
+                       f"int cmd_letters_{n}(void) {{\n    int s = 0;\n"
+                       f"    for (int k = 0; k < CMD_COUNT_{n}; ++k) s += cmd_name_{n}(k)[1];\n"
+                       f"    return s;\n}}\n")
+    for c in cmds:
+        w.declare(f"cmd_{c}_{n}", live, home)
+    w.declare(f"cmd_table_{n}", live, table_file)
+    w.declare(f"run_cmds_{n}", live, table_file)
+    w.declare(f"cmd_name_{n}", switch_live, switch_file)
+    w.declare(f"cmd_letters_{n}", switch_live, switch_file)
+    w.entry(f"run_cmds_{n}()", live)
+    w.entry(f"cmd_letters_{n}()", switch_live)
+
+
 def solo_definition(w, n, live):
     """A definition under #ifdef SOLO in one file, the real one in another."""
     solo, real = w.rng.sample(list(w.files), 2)
@@ -466,6 +505,7 @@ def macro_in_header(w, n, live):
 
 
 SHAPES = [plain_statics, block_extern, struct_members, initializer_values, xmacro_list,
+          xmacro_across_files,
           solo_definition, type_on_line_before, defined_through_macro, prose_in_dead_branch,
           header_per_branch, parenthesised_name, declaration_in_macro_call, macro_words_before,
           named_in_macro_body, dead_branch_quotes, dead_caller, macro_in_header]
