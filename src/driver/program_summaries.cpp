@@ -39,6 +39,9 @@ void Program::summarise_file(std::size_t index) {
                                      words.get(), [&](Marking& marking) {
                                          mark_starts(marking, *unit.global, parser);
                                      });
+            for_each_declared_name(*unit.global, parser, [&](std::string_view name) {
+                unit.declared_names.emplace_back(name);
+            });
         } catch (const std::bad_alloc&) {
             unit.parsed = false;
             unit.failure = plain_failure("out of memory");
@@ -65,6 +68,8 @@ void Program::link_summaries() {
             for (std::uint32_t name : macro.body) body.emplace_back(summary.names[name]);
             add_macro(i, summary.names[macro.name], std::move(body));
         }
+        for (const std::string& name : units_[i]->declared_names) declared_names_.insert(name);
+        units_[i]->declared_names.clear();
     }
 }
 
@@ -180,6 +185,7 @@ public:
         program_.for_each_macro_name(unit_, macro, visit);
     }
     bool named_by_macros(std::string_view name) override { return program_.named_by_macros(name); }
+    bool declares(std::string_view name) override { return program_.declares(name); }
 
 private:
     const Program& program_;
@@ -226,7 +232,6 @@ void Program::mark_and_report(std::size_t index) {
     std::unique_ptr<CodeWords> words = words_of(index, parser, global);
     Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
                     known_names(line_.options.language, parser), others.get(), words.get());
-    if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
     mark_starts(marking, global, parser);
     marking.mark_file_scope_uses();
     const FileSummary& summary = *unit.summary;
