@@ -69,6 +69,7 @@ struct Unit {
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
+    bool own_starts = false;  // entries, or definitions that a keep comment makes starts
     // A low-memory run: the file as summarised, the definitions that other files' live code
     // uses (indexes into the summary's), and why its copy could not be written.
     std::optional<FileSummary> summary;
@@ -212,7 +213,7 @@ private:
     void add_macro(std::size_t unit, std::string_view name, std::vector<std::string_view> body);
     std::unique_ptr<CodeWords> words_of(std::size_t unit, Parser& parser, Scope& global) const;
     void mark();
-    void mark_starts(Marking& marking, Scope& global, Parser& parser,
+    bool mark_starts(Marking& marking, Scope& global, Parser& parser,
                      bool every_definition = false) const;
     bool has_start() const;
     void tell_no_start();

@@ -682,8 +682,9 @@ bool defines_main(const Scope& global) {
 }
 
 // The calls that start one file's run: its main, the roots, its entries, and with --library
-// or a keep comment its definitions; all of them with `every_definition`.
-void Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
+// or a keep comment its definitions; all of them with `every_definition`. Returns whether the
+// file has starts of its own besides main: entries, or definitions that are starts.
+bool Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
                           bool every_definition) const {
     if (defines_main(global)) marking.resolve_function(global, String("main"));
     for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
@@ -704,12 +705,14 @@ void Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
         }
     });
     for (std::string_view name : starts) marking.mark_definitions(name);
+    return !starts.empty() || !parser.entry_names().empty();
 }
 
-// Whether any file defines main, or the command line names starts.
+// Whether any file defines main or has starts of its own, or the command line names starts.
 bool Program::has_start() const {
     if (line_.options.library || !line_.options.roots.empty()) return true;
     for (const auto& unit : units_) {
+        if (unit->own_starts) return true;
         if (unit->summary ? unit->summary->defines_main : defines_main(*unit->global)) return true;
     }
     return false;
@@ -742,7 +745,7 @@ void Program::mark() {
             unit.words.get());
     }
     for (const auto& unit : units_) {
-        mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
+        unit->own_starts = mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
     }
     for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
     while (!pending_.empty()) {

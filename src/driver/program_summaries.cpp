@@ -37,7 +37,8 @@ void Program::summarise_file(std::size_t index) {
             std::unique_ptr<CodeWords> words = code_words(parser, *unit.global, nullptr);
             unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
                                      words.get(), [&](Marking& marking) {
-                                         mark_starts(marking, *unit.global, parser);
+                                         unit.own_starts =
+                                             mark_starts(marking, *unit.global, parser);
                                      });
             for_each_declared_name(*unit.global, parser, [&](std::string_view name) {
                 unit.declared_names.emplace_back(name);
@@ -117,6 +118,7 @@ void Program::mark_summaries() {
         run(i, FileSummary::start);
         // Everything a file included inside a declaration defines stays.
         if (units_[i]->fragment) {
+            units_[i]->own_starts = units_[i]->own_starts || !units_[i]->summary->definitions.empty();
             for (const FileSummary::Definition& definition : units_[i]->summary->definitions) {
                 run(i, definition.node);
             }
