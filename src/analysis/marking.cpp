@@ -110,6 +110,17 @@ void Marking::mark_entry(std::string_view name) {
     if (Scope* function = find_function(name)) {
         if (record_ != nullptr) record_->entry(function);
         mark_executed(*function);
+        // Every function of the name starts: each invocation of a macro the tool cannot see
+        // (TEST(a) { ... } TEST(b) { ... }) defines one of its own.
+        if (binds_every_namesake_ && root_.lookup) {
+            auto later = root_.lookup->later_functions.find(function->name.view());
+            if (later != root_.lookup->later_functions.end()) {
+                for (Scope* other : later->second) {
+                    if (record_ != nullptr) record_->entry(other);
+                    mark_executed(*other);
+                }
+            }
+        }
     } else if (Variable* variable = find_in(root_, name)) {
         if (record_ != nullptr) record_->entry(variable);
         use_variable(root_, root_, variable);

@@ -332,22 +332,44 @@ bool Lexer::skip_branch() {
 }
 
 // One line of dead text, up to its line end (left current), and the block comments that
-// begin on it, whatever their length.
+// begin on it, whatever their length. A compiler still reads a skipped line as tokens: no
+// comment begins inside a string, a character constant or a line comment
+// ("Accept: */*", // see /* below). A quote left open ends with its line.
 bool Lexer::skip_dead_line() {
+    auto plain = [](unsigned char b) {
+        return b != '\n' && b != '\r' && b != '/' && b != '"' && b != '\'';
+    };
     while (!is_line_end(current_char_)) {
         if (current_char_ == -1) return false;
+        if (current_char_ == '"' || current_char_ == '\'') {
+            skip_dead_quoted(current_char_);
+            continue;
+        }
         if (current_char_ == '/') {
             read_char();
             if (current_char_ == '*') {
                 scan_block_comment();
                 read_char();
+            } else if (current_char_ == '/') {
+                skip_run([](unsigned char b) { return b != '\n' && b != '\r'; });
             }
             continue;
         }
-        skip_run([](unsigned char b) { return b != '\n' && b != '\r' && b != '/'; });
+        skip_run(plain);
         read_char();
     }
     return true;
+}
+
+// A string or character constant of a dead line, from its opening quote to the closing one
+// or the line's end; a backslash takes the next character along.
+void Lexer::skip_dead_quoted(int quote) {
+    read_char();
+    while (current_char_ != -1 && !is_line_end(current_char_) && current_char_ != quote) {
+        if (current_char_ == '\\') read_char();
+        if (current_char_ != -1 && !is_line_end(current_char_)) read_char();
+    }
+    if (current_char_ == quote) read_char();
 }
 
 }  // namespace cullsrc

@@ -211,6 +211,7 @@ private:
     bool reads_branch(std::string_view text);
     bool skip_branch();
     bool skip_dead_line();
+    void skip_dead_quoted(int quote);
     void skip_line_end();
     void scan_operator();
 

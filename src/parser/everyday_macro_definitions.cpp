@@ -42,7 +42,7 @@ bool names_nothing_c_knows(const MacroToken& token) {
 // invokes a macro the tool cannot see when the list holds no typed parameter (TEST(io) {),
 // or none at all and the name reads as a macro: it stays. A list with typed parameters is a
 // function of the old implicit int, named as written, and so is one that old-style
-// parameter declarations follow.
+// parameter declarations follow. A list after the invocation's own shows a macro too.
 void Parser::name_macro_definition(CDeclarator& declarator, bool typeless) {
     std::string_view macro = declarator.name.view();
     if (declarator.function == nullptr || macro == "main") return;
@@ -54,12 +54,22 @@ void Parser::name_macro_definition(CDeclarator& declarator, bool typeless) {
             forget_built_name(name);
             return;
         }
+    } else if (invokes_unseen_macro(declarator)) {
+        // Kept below: no function returns a function.
     } else if (!typeless || current_token() != BEGIN ||
                (!declarator.untyped_list &&
                 (declarator.function->variables.size() != 0 || macro_likeness(macro) == 0))) {
         return;
     }
     entry_names_.push_back(declarator.name);
+}
+
+// A name, a list of names and a list after it, then a body (int API(compress)(int n) {):
+// no function returns a function, so the name is a macro the tool cannot see, and what it
+// defines stays.
+bool Parser::invokes_unseen_macro(const CDeclarator& declarator) const {
+    return declarator.suffix_after_list && declarator.untyped_list && !declarator.nested &&
+           current_token() == BEGIN;
 }
 
 // declarator_name = (group_word group | token)* IDENT "(" ...   (in the expansion)

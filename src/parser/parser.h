@@ -179,6 +179,7 @@ private:
     void close_c_prototype(CDeclarator& declarator);
 
     // everyday_macro_definitions.cpp: functions defined through a macro's invocation.
+    bool invokes_unseen_macro(const CDeclarator& declarator) const;
     void name_macro_definition(CDeclarator& declarator, bool typeless);
     std::string expanded_function_name(std::string_view macro,
                                        std::vector<MacroTokens> arguments) const;

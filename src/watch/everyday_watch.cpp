@@ -61,6 +61,8 @@ void EverydayWatch::include(std::string_view name, const DirectivePlace& place) 
     bool inside = !at_file_scope(place.after);
     includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
     if (!inside) {
+        // Its function-like macros may name what the file defines next.
+        if (header_macros_) header_macros_->read(name);
         // Its names are uses of the file scope, which takes them at the next declaration.
         if (fragments_ && files_->read_in_place(name)) {
             TokenWatch probe = tokens_;

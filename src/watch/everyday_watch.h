@@ -14,6 +14,7 @@
 #include "lexer/token_observer.h"
 #include "watch/fragments.h"
 #include "watch/function_macros.h"
+#include "watch/header_macros.h"
 #include "watch/macro_uses.h"
 #include "watch/paste_calls.h"
 #include "watch/token_watch.h"
@@ -58,6 +59,7 @@ public:
     void read_included(const IncludedFiles& files) {
         files_ = &files;
         fragments_ = std::make_unique<FragmentReader>(files, macros_);
+        header_macros_ = std::make_unique<HeaderMacros>(files, macros_, function_macros_);
     }
     struct Include {
         std::string name;  // as `#include "NAME"` writes it
@@ -90,6 +92,7 @@ private:
     std::int64_t nesting_ = 0;
     const IncludedFiles* files_ = nullptr;
     std::unique_ptr<FragmentReader> fragments_;
+    std::unique_ptr<HeaderMacros> header_macros_;
     std::vector<Include> includes_;
     bool cpp_headers_ = false;
     std::vector<std::string> dead_names_;

@@ -79,4 +79,43 @@ ROWS = [
         {"main.c": '#include <stdio.h>\n#if WITH_LINE\nstatic int handler(void* u, const char* s, int line)\n#else\nstatic int handler(void* u, const char* s)\n#endif\n{\n    (void)u;\n#if WITH_LINE\n    return s[0] + line;\n#else\n    return s[0];\n#endif\n}\nstatic int\n#if defined(LONG_FORM)\ndead_handler(void* u, const char* s, long n)\n#elif defined(SHORT_FORM)\ndead_handler(void* u, short n)\n#else\ndead_handler(void* u)\n#endif\n{\n    (void)u;\n    return 0;\n}\nint main(void) {\n#if WITH_LINE\n    printf("%d\\n", handler(0, "A", 1));\n#else\n    printf("%d\\n", handler(0, "A"));\n#endif\n    return 0;\n}\n'},
         ["main.c:15:1: warning: unused function 'dead_handler' [unused-function]"],
         cflags=["-DWITH_LINE=1"]),
+    # A function named through a macro of a header the file includes (its definition chosen
+    # per platform in branches the tool cannot decide): named by the expansion, so that calls
+    # from the other files reach it. The same through a macro the tool cannot see (a header
+    # that is not there): a list after the invocation's own shows a macro, and every function
+    # so defined stays.
+    Row("function_named_by_a_header_macro",
+        {"inc/api.h": "#ifndef API_H\n#define API_H\n#ifdef _WIN32\n"
+                      "#   define API(func) __stdcall func\n#else\n#   define API(func) func\n"
+                      "#endif\n#define EXPORT\nEXPORT int API(compress_init)(int level);\n"
+                      "#endif\n",
+         "lib/priv.h": '#include "../inc/api.h"\n',
+         "lib/lib.c": '#include "priv.h"\nstatic int clamp(int v) { return v > 9 ? 9 : v; }\n'
+                      "int API(compress_init)(int level)\n{\n    return clamp(level);\n}\n"
+                      "int API(compress_end)(int level)\n{\n    return level;\n}\n",
+         "lib/unseen.c": "static int one(void) { return 1; }\nstatic int two(void) { return 2; }\n"
+                         "int HIDDEN_API(unseen_a)(void)\n{\n    return one();\n}\n"
+                         "int HIDDEN_API(unseen_b)(void)\n{\n    return two();\n}\n",
+         "main.c": '#include <stdio.h>\n#include "inc/api.h"\n'
+                   'int main(void) { printf("%d\\n", compress_init(12)); return 0; }\n'},
+        ["lib/lib.c:7:1: warning: unused function 'compress_end' [unused-function]"],
+        inputs=["inc/api.h", "lib/lib.c", "main.c"],
+        compile=["lib/lib.c", "main.c"]),
+    # A dead branch still reads as tokens: no comment opens inside its strings, character
+    # constants or line comments, even when an earlier reading failed on a branch the tool
+    # cannot decide that opens a block in each of its branches.
+    Row("dead_branch_strings_and_comments",
+        {"main.c": '#include <stdio.h>\n'
+                   "static int check(int err, int expected)\n{\n"
+                   "#if STRICT\n  if (expected != err && err != 3) {\n#else\n"
+                   "  if (expected != err) {\n#endif\n"
+                   '    printf("bad\\n");\n    return 1;\n  }\n  return 0;\n}\n'
+                   "static int spare(void) { return 0; }\n"
+                   "int main(void) {\n#if 0\n  // it's a /* note\n"
+                   '  const char *s = "Accept: */*\\r\\n"\n                  "HELLO";\n'
+                   "  char c = '\"';\n#endif\n"
+                   '  printf("%d\\n", check(1, 1));\n  return 0;\n}\n',
+         "other.c": "int other(void) { return 2; }\n"},
+        ["main.c:14:1: warning: unused function 'spare' [unused-function]",
+         "other.c:1:1: warning: unused function 'other' [unused-function]"]),
 ]
