@@ -118,4 +118,21 @@ ROWS = [
          "other.c": "int other(void) { return 2; }\n"},
         ["main.c:14:1: warning: unused function 'spare' [unused-function]",
          "other.c:1:1: warning: unused function 'other' [unused-function]"]),
+    # Text that is not C in a branch under a condition the tool cannot decide (the condition's
+    # macro comes from a header), just before a block's '}' and between two statements: the
+    # branch is skipped, never cut, and the live statements after it stay.
+    Row("prose_in_an_undecided_branch",
+        {"cfg.h": "#define MIN_LEN 3\n",
+         "main.c": '#include <stdio.h>\n#include "cfg.h"\n'
+                   "static int update(int h, int c) { return h * 31 + c; }\n"
+                   "static int spare(void) { return 0; }\n"
+                   "int hash(const char *s) {\n    int h = 0;\n    h = update(h, s[0]);\n"
+                   "#if MIN_LEN != 3\n        Call UPDATE() MIN_LEN-3 more times\n#endif\n"
+                   "    return h;\n}\n"
+                   "int main(void) {\n#if UNKNOWN_FLAG\n    this text is prose, not C: it's a note\n"
+                   '#endif\n    printf("%d\\n", 1);\n    printf("%d\\n", hash("ab"));\n'
+                   "#if MIN_LEN > 3\n    Call UPDATE() again\n#endif\n    return 0;\n}\n",
+         "other.c": "int other(void) { return 1; }\n"},
+        ["main.c:4:1: warning: unused function 'spare' [unused-function]",
+         "other.c:1:1: warning: unused function 'other' [unused-function]"]),
 ]
