@@ -514,9 +514,11 @@ void Marking::warn(const char* kind, const String& name) {
     // A macro that the file defines is declared there.
     if (macros_ != nullptr && macros_->defined(name.view())) return;
     if (known_name_ && known_name_(name.view())) return;
-    // Once per name and kind: a library function called a hundred times is one fact.
+    if (others_ != nullptr && others_->declares(name.view())) return;
+    // Once per name and kind: a library function called a hundred times is one fact, whose
+    // uses are still counted.
     if (follows_file_scope_ && !warned_.emplace(std::string(kind) + ' ' + std::string(name.view())).second) {
-        return;
+        return report_.unresolved_again(kind, name.view());
     }
     report_.unresolved(kind, name.view());
 }

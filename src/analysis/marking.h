@@ -40,6 +40,9 @@ public:
     // Whether a body of another file's macro names it: the locals of that name of code that
     // runs may be used there.
     virtual bool named_by_macros(std::string_view name) = 0;
+    // Whether any file of the program declares or defines the name (a function, a variable,
+    // a macro, a typedef, an enumerator): a use of it is no unresolved name.
+    virtual bool declares(std::string_view name) = 0;
 };
 
 // What a file's marking follows, told by who follows it: a file-scope function (its Scope),

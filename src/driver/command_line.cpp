@@ -54,7 +54,7 @@ constexpr OptionRow option_table[] = {
          line.options.why = value;
          return !value.empty();
      }},
-    {"--warnings", "", "with --report=gcc: also note each name that matches no declaration",
+    {"--warnings", "", "with --report=gcc: also note each name that no file of the program declares",
      [](CommandLine& line, std::string_view) {
          line.options.warnings = true;
          return true;

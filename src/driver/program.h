@@ -69,11 +69,14 @@ struct Unit {
     std::optional<Failure> failure;  // why it was not parsed
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
+    bool own_starts = false;  // entries, or definitions that a keep comment makes starts
     // A low-memory run: the file as summarised, the definitions that other files' live code
     // uses (indexes into the summary's), and why its copy could not be written.
     std::optional<FileSummary> summary;
     std::vector<std::uint32_t> arriving;
     std::optional<Failure> copy_failure;
+    // A low-memory run: the names its declarations give (see Parser::for_each_declared_name).
+    std::vector<std::string> declared_names;
 };
 
 // --why over several files: records what each file's marking reaches and tells only how a
@@ -108,6 +111,11 @@ bool defines_main(const Scope& global);
 // As in one file: only everyday C knows type names, enumerators and the C library's objects.
 KnownName known_names(Language language, Parser& parser);
 
+// Each name that a file's declarations give: its functions and file-scope variables, and
+// what its parser knows as declared (typedefs, enumerators, prototypes).
+void for_each_declared_name(Scope& global, const Parser& parser,
+                            const std::function<void(std::string_view)>& visit);
+
 class Program;
 
 // How one file's marking sees the others.
@@ -119,6 +127,7 @@ public:
     void for_each_macro_name(std::string_view macro,
                              const std::function<void(std::string_view)>& visit) override;
     bool named_by_macros(std::string_view name) override;
+    bool declares(std::string_view name) override;
 
 private:
     Program& program_;
@@ -167,6 +176,10 @@ public:
     }
     // Whether any file defines a macro of that name.
     bool is_macro(std::string_view name) const { return macro_names_.contains(name); }
+    // Whether any file declares or defines it, a macro included.
+    bool declares(std::string_view name) const {
+        return declared_names_.contains(name) || macro_names_.contains(name);
+    }
 
 private:
     struct Definition {
@@ -200,9 +213,10 @@ private:
     void add_macro(std::size_t unit, std::string_view name, std::vector<std::string_view> body);
     std::unique_ptr<CodeWords> words_of(std::size_t unit, Parser& parser, Scope& global) const;
     void mark();
-    void mark_starts(Marking& marking, Scope& global, Parser& parser,
+    bool mark_starts(Marking& marking, Scope& global, Parser& parser,
                      bool every_definition = false) const;
     bool has_start() const;
+    void tell_no_start();
     void link_includes();
     // A low-memory run (a large program, or --low-memory): each file is summarised and
     // dropped as it is read, the program is marked over the summaries, and each file is
@@ -250,6 +264,7 @@ private:
     std::unordered_map<std::string_view, std::vector<MacroBody>> macros_;
     std::unordered_set<std::string_view> macro_body_names_;
     NameSet macro_names_;  // the keys of macros_
+    NameSet declared_names_;  // every name that a file declares or defines, but macros
     std::deque<std::pair<std::size_t, std::string_view>> pending_;
     // The definitions handed to their files' markings: a file and the text of a name, each
     // name's text being one key of definitions_.

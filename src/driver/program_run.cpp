@@ -101,6 +101,8 @@ void FileLinks::for_each_macro_name(std::string_view macro,
 
 bool FileLinks::named_by_macros(std::string_view name) { return program_.named_by_macros(name); }
 
+bool FileLinks::declares(std::string_view name) { return program_.declares(name); }
+
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
     if (hooks_ != nullptr && hooks_->report) return hooks_->report(path);
@@ -165,6 +167,20 @@ std::optional<std::string> Program::add_operand(const std::string& operand) {
     return std::nullopt;
 }
 
+namespace {
+
+// A path as the user would write it: from the current directory when it lies under it.
+std::string as_written(const fs::path& path) {
+    std::error_code error;
+    fs::path here = fs::current_path(error);
+    if (error || !path.is_absolute()) return path.string();
+    fs::path relative = path.lexically_relative(here);
+    if (relative.empty() || relative == "." || *relative.begin() == "..") return path.string();
+    return relative.string();
+}
+
+}  // namespace
+
 // A compile database names each source by `file`, relative to `directory` unless absolute.
 std::optional<std::string> Program::add_compile_commands() {
     const std::string& path = line_.compile_commands;
@@ -182,9 +198,10 @@ std::optional<std::string> Program::add_compile_commands() {
         if (file.is_relative() && entry.contains("directory") && entry["directory"].is_string()) {
             file = fs::path(entry["directory"].get<std::string>()) / file;
         }
-        std::string name = file.lexically_normal().string();
+        std::string name = as_written(file.lexically_normal());
         add_unit(name);
-        input_directories_.push_back(file.parent_path().string());
+        fs::path parent = fs::path(name).parent_path();
+        input_directories_.push_back(parent.empty() ? "." : parent.string());
     }
     return std::nullopt;
 }
@@ -558,7 +575,18 @@ void Program::link() {
         unit.global->variables.for_each([&](Variable* variable) {
             definitions_[variable->name.view()].push_back(Definition{i, variable->internal});
         });
+        for_each_declared_name(*unit.global, *unit.parser,
+                               [&](std::string_view name) { declared_names_.insert(name); });
     }
+}
+
+void for_each_declared_name(Scope& global, const Parser& parser,
+                            const std::function<void(std::string_view)>& visit) {
+    global.children.for_each([&](Scope* function) {
+        if (function->name.length() != 0) visit(function->name.view());
+    });
+    global.variables.for_each([&](Variable* variable) { visit(variable->name.view()); });
+    parser.for_each_declared_name(visit);
 }
 
 void Program::add_macro(std::size_t unit, std::string_view name,
@@ -654,8 +682,9 @@ bool defines_main(const Scope& global) {
 }
 
 // The calls that start one file's run: its main, the roots, its entries, and with --library
-// or a keep comment its definitions; all of them with `every_definition`.
-void Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
+// or a keep comment its definitions; all of them with `every_definition`. Returns whether the
+// file has starts of its own besides main: entries, or definitions that are starts.
+bool Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
                           bool every_definition) const {
     if (defines_main(global)) marking.resolve_function(global, String("main"));
     for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
@@ -676,15 +705,25 @@ void Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
         }
     });
     for (std::string_view name : starts) marking.mark_definitions(name);
+    return !starts.empty() || !parser.entry_names().empty();
 }
 
-// Without any main nor any other start named, the first file says so, as one file does.
+// Whether any file defines main or has starts of its own, or the command line names starts.
 bool Program::has_start() const {
     if (line_.options.library || !line_.options.roots.empty()) return true;
     for (const auto& unit : units_) {
+        if (unit->own_starts) return true;
         if (unit->summary ? unit->summary->defines_main : defines_main(*unit->global)) return true;
     }
     return false;
+}
+
+// Once for the whole run, beside the report; a caller that gives its own reports (the
+// language server) is told nothing.
+void Program::tell_no_start() {
+    if (hooks_ != nullptr) return;
+    errors_.write(std::string("cullsrc: warning: ") + no_start_note + "\n");
+    if (format_->name == "sarif" && !why_) sarif_.add_warning(no_start_note);
 }
 
 // As in one file: only everyday C knows type names, enumerators and the C library's objects.
@@ -705,12 +744,8 @@ void Program::mark() {
             known_names(line_.options.language, *unit.parser), unit.others.get(),
             unit.words.get());
     }
-    if (!has_start()) {
-        String main_name("main");
-        units_.front()->marking->resolve_function(*units_.front()->global, main_name);
-    }
     for (const auto& unit : units_) {
-        mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
+        unit->own_starts = mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
     }
     for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
     while (!pending_.empty()) {
@@ -806,6 +841,7 @@ int Program::run() {
             failed = true;
         }
     });
+    if (analysed && !has_start()) tell_no_start();
     for (auto& unit : units_) {
         if (unit->report) unit->report->finish();
     }

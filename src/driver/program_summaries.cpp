@@ -37,8 +37,12 @@ void Program::summarise_file(std::size_t index) {
             std::unique_ptr<CodeWords> words = code_words(parser, *unit.global, nullptr);
             unit.summary = summarise(*unit.global, line_.options.language, parser.macro_uses(),
                                      words.get(), [&](Marking& marking) {
-                                         mark_starts(marking, *unit.global, parser);
+                                         unit.own_starts =
+                                             mark_starts(marking, *unit.global, parser);
                                      });
+            for_each_declared_name(*unit.global, parser, [&](std::string_view name) {
+                unit.declared_names.emplace_back(name);
+            });
         } catch (const std::bad_alloc&) {
             unit.parsed = false;
             unit.failure = plain_failure("out of memory");
@@ -65,6 +69,8 @@ void Program::link_summaries() {
             for (std::uint32_t name : macro.body) body.emplace_back(summary.names[name]);
             add_macro(i, summary.names[macro.name], std::move(body));
         }
+        for (const std::string& name : units_[i]->declared_names) declared_names_.insert(name);
+        units_[i]->declared_names.clear();
     }
 }
 
@@ -112,6 +118,7 @@ void Program::mark_summaries() {
         run(i, FileSummary::start);
         // Everything a file included inside a declaration defines stays.
         if (units_[i]->fragment) {
+            units_[i]->own_starts = units_[i]->own_starts || !units_[i]->summary->definitions.empty();
             for (const FileSummary::Definition& definition : units_[i]->summary->definitions) {
                 run(i, definition.node);
             }
@@ -180,6 +187,7 @@ public:
         program_.for_each_macro_name(unit_, macro, visit);
     }
     bool named_by_macros(std::string_view name) override { return program_.named_by_macros(name); }
+    bool declares(std::string_view name) override { return program_.declares(name); }
 
 private:
     const Program& program_;
@@ -226,7 +234,6 @@ void Program::mark_and_report(std::size_t index) {
     std::unique_ptr<CodeWords> words = words_of(index, parser, global);
     Marking marking(global, *unit.report, line_.options.language, parser.macro_uses(),
                     known_names(line_.options.language, parser), others.get(), words.get());
-    if (index == 0 && !has_start()) marking.resolve_function(global, String("main"));
     mark_starts(marking, global, parser);
     marking.mark_file_scope_uses();
     const FileSummary& summary = *unit.summary;

@@ -150,6 +150,20 @@ std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
     return analyses;
 }
 
+namespace {
+
+// The answer names the folder's files by their paths under it, as they name each other.
+std::string from_folder(std::string answer, std::string root) {
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    root += '/';
+    for (std::size_t at = answer.find(root); at != std::string::npos; at = answer.find(root, at)) {
+        answer.erase(at, root.size());
+    }
+    return answer;
+}
+
+}  // namespace
+
 std::optional<std::string> explain_in_program(const std::string& root,
                                               std::span<const OpenText> texts,
                                               Language language, std::string_view name) {
@@ -170,7 +184,7 @@ std::optional<std::string> explain_in_program(const std::string& root,
                                           undeclared) == 0)) {
         return std::nullopt;
     }
-    return answer;
+    return from_folder(std::move(answer), root);
 }
 
 Analysis analyse(const LineIndex& lines, Language language) {

@@ -126,7 +126,10 @@ void Parser::parse_c_tagged_type(Scope& uses) {
     bool at_enumerator = true;
     for (long long depth = 1; depth > 0;) {
         TokenKind kind = current_token();
-        if (kind == IDENT && at_enumerator && depth == 1) known_names_.emplace(current_lexeme());
+        if (kind == IDENT && at_enumerator && depth == 1) {
+            known_names_.emplace(current_lexeme());
+            enumerator_names_.emplace(current_lexeme());
+        }
         at_enumerator = kind == COMMA && depth == 1;
         if (kind == BEGIN || kind == LPAR) ++depth;
         if (kind == END || kind == RPAR) --depth;
@@ -136,6 +139,12 @@ void Parser::parse_c_tagged_type(Scope& uses) {
 
 // Everyday C: a name that the file declares as no variable or function (a typedef, an
 // enumerator), or that the C library's headers define as an object-like macro or object.
+void Parser::for_each_declared_name(const std::function<void(std::string_view)>& visit) const {
+    for (const std::string& name : typedef_names_) visit(name);
+    for (const std::string& name : global_names_) visit(name);
+    for (const std::string& name : enumerator_names_) visit(name);
+}
+
 bool Parser::is_known_name(std::string_view name) const {
     if (typedef_names_.count(name) != 0 || known_names_.count(name) != 0) return true;
     return is_library_name(name);

@@ -4,6 +4,7 @@
 // the names used in each scope.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ public:
 
     // Whether a name that resolves to nothing was declared all the same (see the rule).
     bool is_known_name(std::string_view name) const;
+    // Everyday C: the names that the file's own declarations give, whatever scope uses them:
+    // its typedefs, enumerators, and the functions and globals it declares or defines.
+    void for_each_declared_name(const std::function<void(std::string_view)>& visit) const;
 
     // What everyday C read in the #define bodies; null for the subset.
     const MacroUses* macro_uses() const { return watch_ ? &watch_->macros() : nullptr; }
@@ -327,6 +331,8 @@ private:
     std::unordered_set<std::string, NameHash, std::equal_to<>> global_names_;
     // Everyday C: enumerators, which name no variable.
     std::unordered_set<std::string, NameHash, std::equal_to<>> known_names_;
+    // The enumerators alone: known_names_ also holds words that only look like uses.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> enumerator_names_;
     // The type names that typedefs inside blocks added, newest last: each is a type only up
     // to the end of its block.
     std::vector<std::string> block_typedefs_;

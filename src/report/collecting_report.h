@@ -14,6 +14,9 @@ namespace cullsrc {
 class CollectingReport : public ReportSink {
 public:
     void unresolved(std::string_view kind, std::string_view name) override;
+    void unresolved_again(std::string_view kind, std::string_view name) override {
+        unresolved(kind, name);
+    }
     void analysed(Scope& global, const StringList& lines) override;
     void unused(const Finding& finding) override;
     void failed(const Failure& failure, const StringList* lines) override;

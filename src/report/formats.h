@@ -33,6 +33,11 @@ struct ReportFormat {
 // The note after an error of the default language in input that --extended reads whole.
 inline constexpr const char* extended_reads_note = "--extended reads this";
 
+// Told once by a run over a program in which nothing starts a run.
+inline constexpr const char* no_start_note =
+    "no start found: no file defines main; for a library, --library starts from every "
+    "definition that is not static, and --root=NAME from a function called from outside";
+
 std::span<const ReportFormat> report_formats();
 // The row of that name, or null.
 const ReportFormat* find_report_format(std::string_view name);

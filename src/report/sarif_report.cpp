@@ -1,10 +1,27 @@
 #include "report/sarif_report.h"
 
+#include <filesystem>
+
 #include "report/json.h"
 #include "support/text_sink.h"
 #include "version.h"
 
 namespace cullsrc {
+
+namespace {
+
+// The root that the files' relative paths start from: the current directory, as a file URI
+// ending in '/'; empty when it cannot be told.
+std::string source_root() {
+    std::error_code error;
+    std::filesystem::path here = std::filesystem::current_path(error);
+    if (error || here.empty()) return "";
+    std::string uri = "file://" + uri_reference(here.string());
+    if (uri.back() != '/') uri += '/';
+    return uri;
+}
+
+}  // namespace
 
 SarifReport::SarifReport(const ReportContext& context, SarifLog* log)
     : console_(context.console),
@@ -23,7 +40,7 @@ void SarifLog::write() const {
     // One file keeps the log that a one-file run has always printed: no artifacts list.
     bool several = reports_.size() > 1;
     bool failed = false;
-    bool notes = false;
+    bool notes = !warnings_.empty();
     for (const SarifReport* report : reports_) {
         failed = failed || report->failure().has_value();
         notes = notes || report->failure().has_value() || !report->unresolved_names().empty();
@@ -57,6 +74,13 @@ void SarifLog::write() const {
     out += "\n          ]\n";
     out += "        }\n";
     out += "      },\n";
+    // A relative path is a path from the directory the run was started in.
+    std::string root = source_root();
+    if (!root.empty()) {
+        out += "      \"originalUriBaseIds\": {\n        \"SRCROOT\": { \"uri\": ";
+        append_json_string(out, root);
+        out += " }\n      },\n";
+    }
     out += "      \"invocations\": [\n";
     out += "        {\n";
     out += "          \"executionSuccessful\": ";
@@ -64,6 +88,14 @@ void SarifLog::write() const {
     if (notes) {
         out += ",\n          \"toolExecutionNotifications\": [";
         separator = "\n";
+        for (const std::string& warning : warnings_) {
+            out += separator;
+            out += "            {\n              \"level\": \"warning\",\n";
+            out += "              \"message\": { \"text\": ";
+            append_json_string(out, warning);
+            out += " }\n            }";
+            separator = ",\n";
+        }
         for (std::size_t i = 0; i < reports_.size(); ++i) {
             reports_[i]->append_notifications(out, separator, several ? static_cast<int>(i) : -1);
         }
@@ -76,8 +108,8 @@ void SarifLog::write() const {
         separator = "\n";
         for (const SarifReport* report : reports_) {
             out += separator;
-            out += "        { \"location\": { \"uri\": ";
-            append_json_string(out, report->uri_);
+            out += "        { \"location\": { ";
+            report->append_uri(out);
             out += " } }";
             separator = ",\n";
         }
@@ -170,14 +202,21 @@ void SarifReport::append_failure_notification(std::string& out, std::string_view
     out += "\n            }";
 }
 
+// The file's path; a relative one from the run's directory.
+void SarifReport::append_uri(std::string& out) const {
+    out += "\"uri\": ";
+    append_json_string(out, uri_);
+    if (!uri_.empty() && uri_.front() != '/') out += ", \"uriBaseId\": \"SRCROOT\"";
+}
+
 // A location in the input; an end line below 1 leaves the region's end out.
 void SarifReport::append_location(std::string& out, const std::string& indent, int artifact,
                                   std::int64_t start_line, std::int64_t start_column,
                                   std::int64_t end_line, std::int64_t end_column) const {
     out += indent + "{\n";
     out += indent + "  \"physicalLocation\": {\n";
-    out += indent + "    \"artifactLocation\": { \"uri\": ";
-    append_json_string(out, uri_);
+    out += indent + "    \"artifactLocation\": { ";
+    append_uri(out);
     if (artifact >= 0) out += ", \"index\": " + std::to_string(artifact);
     out += " },\n";
     out += indent + "    \"region\": { \"startLine\": " + std::to_string(start_line) +

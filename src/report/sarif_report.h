@@ -21,12 +21,15 @@ class SarifLog {
 public:
     SarifLog(TextSink& console, TextSink& errors) : console_(console), errors_(errors) {}
     void add(const SarifReport& report) { reports_.push_back(&report); }
+    // A warning of the run as a whole, at no place in a file.
+    void add_warning(std::string text) { warnings_.push_back(std::move(text)); }
     void write() const;
 
 private:
     TextSink& console_;
     TextSink& errors_;
     std::vector<const SarifReport*> reports_;
+    std::vector<std::string> warnings_;
 };
 
 class SarifReport : public CollectingReport {
@@ -43,6 +46,7 @@ private:
     void append_failure_notification(std::string& out, std::string_view level,
                                      std::string_view text, const Failure& failed,
                                      int artifact) const;
+    void append_uri(std::string& out) const;
     void append_location(std::string& out, const std::string& indent, int artifact,
                          std::int64_t start_line, std::int64_t start_column,
                          std::int64_t end_line, std::int64_t end_column) const;

@@ -28,6 +28,11 @@ public:
     // While marking: reachable code uses a name that no declaration matches; `kind` is
     // "function" or "variable".
     virtual void unresolved(std::string_view kind, std::string_view name) = 0;
+    // One more use of a name already told of, which a format that counts the uses counts.
+    virtual void unresolved_again(std::string_view kind, std::string_view name) {
+        (void)kind;
+        (void)name;
+    }
     // After marking: the size of the input in bytes, line ends included.
     virtual void source_bytes(std::int64_t bytes) { (void)bytes; }
     // After marking, before anything is reported or cut: the marked scope tree and every

@@ -18,6 +18,11 @@ import harness  # noqa: E402
 
 ABSENT = harness.ABSENT
 GCC = ["--extended", "--report=gcc"]
+# Told once on standard error by a run in which nothing starts.
+NO_START_NOTE = ("no start found: no file defines main; for a library, --library starts from "
+                 "every definition that is not static, and --root=NAME from a function called "
+                 "from outside")
+NO_START = f"cullsrc: warning: {NO_START_NOTE}\n"
 
 
 def unused(path, line, name, kind="function"):
@@ -93,6 +98,16 @@ WHY_MACROS = {
     "lib.c": b"void assert_equal(int a, int b) { (void)a; (void)b; }\n"
              b"int hook_fn(void) { return 0; }\n",
 }
+# Names that the program's own files declare: a header's typedef, enumerator and macro, and
+# another file's static function; and a library call made three times.
+DECLARED_ELSEWHERE = {
+    "lib.h": b"typedef struct node { struct node *next; } node;\nenum color { RED, GREEN };\n"
+             b"#define CHECK(x) check_it(x)\n",
+    "a.c": b'#include "lib.h"\nint main(void) { CHECK(RED); puts("a"); puts("b"); puts("c");\n'
+           b"  return (int)sizeof(node) + helper(); }\n",
+    "b.c": b"void check_it(int x) { (void)x; }\nstatic int helper(void) { return GREEN; }\n",
+}
+
 
 def program_page(*fragments):
     """A check of one HTML page for several files: it holds every fragment, in order, and no
@@ -162,6 +177,20 @@ ROWS = [
      GCC + ["--warnings", "a.c", "b.c"],
      "a.c:1:25: note: 'puts' is not declared in this file (1 use)\n" +
      unused("b.c", 1, "x", "variable"), 0, {}),
+    ("a name some file of the program declares is never noted; each use is counted",
+     DECLARED_ELSEWHERE, GCC + ["--warnings", "a.c", "b.c"],
+     "a.c:2:30: note: 'puts' is not declared in this file (3 uses)\n" +
+     unused("b.c", 2, "helper"), 0, {}),
+    ("a program without a start says so once, on standard error, and notes no main",
+     {"a.c": b"int api(void) { return 0; }\n", "b.c": b"int other(void) { return 1; }\n"},
+     GCC + ["--warnings", "a.c", "b.c"], unused("a.c", 1, "api") + unused("b.c", 1, "other"), 0,
+     {}, NO_START),
+    ("a keep comment is a start: no word of a missing one",
+     {"k.c": b"/* cullsrc: keep */\nint api(void) { return 0; }\nint other(void) { return 1; }\n"},
+     GCC + ["k.c"], unused("k.c", 3, "other"), 0, {}),
+    ("--why without a start says so too",
+     {"a.c": b"int api(void) { return 0; }\n", "b.c": b"int other(void) { return 1; }\n"},
+     ["--extended", "--why=api", "a.c", "b.c"], "api: unused (unreachable from main)\n", 0, {}, NO_START),
 
     ("one HTML page for several files: an index, a call tree naming files, each file's source",
      CHAIN, ["--extended", "--report=html", "a.c", "b.c", "c.c"],
@@ -210,7 +239,8 @@ ROWS = [
 
     # copies
     ("-o writes the copy of one input", CHAIN, GCC + ["c.c", "-o", "copy.c"],
-     unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])}),
+     unused("c.c", 1, "g") + unused("c.c", 2, "h"), 0, {"copy.c": ([], [b"int g", b"int h"])},
+     NO_START),
     ("an old-style output operand that is missing says how to write a copy", CHAIN,
      GCC + ["c.c", "out.c"], "", 1, {"out.c": ABSENT},
      "cullsrc: cannot open input file 'out.c': No such file or directory "
@@ -428,7 +458,7 @@ def replaced_modes(exe):
                 problems.append(f"{label}: the file's mode became {kept:04o}")
             if replaced != (want_status == 0):
                 problems.append(f"{label}: the file was {'' if replaced else 'not '}replaced")
-            want_stderr = (b"" if want_status == 0 else
+            want_stderr = (NO_START.encode() if want_status == 0 else
                            b"cullsrc: cannot open output file 'copy.c': Permission denied\n")
             if proc.stderr != want_stderr:
                 problems.append(f"{label}: standard error {proc.stderr!r}")
@@ -540,6 +570,46 @@ def one_sarif_log(exe):
     return problems + ([] if got == want else [f"results: {got}"])
 
 
+def no_start_sarif(exe):
+    """A SARIF run without a start tells it once as a warning notification at no place, and
+    lists no 'main' among the names it does not find."""
+    import json
+    layout = {"a.c": b"int api(void) { return 0; }\n", "b.c": b"int other(void) { return 1; }\n"}
+    with harness.laid_out(layout, prefix="cullsrc-program-") as tmp:
+        proc = harness.run_tool(exe, ["--extended", "--report=sarif", "a.c", "b.c"], tmp)
+    problems = [] if proc.stderr == NO_START.encode() else [f"standard error: {proc.stderr!r}"]
+    notes = json.loads(proc.stdout)["runs"][0]["invocations"][0].get("toolExecutionNotifications", [])
+    want = [{"level": "warning", "message": {"text": NO_START_NOTE}}]
+    return problems + ([] if notes == want else [f"notifications: {notes}"])
+
+
+def compile_commands_paths(exe):
+    """A compile database's absolute paths under the current directory are told from there,
+    in gcc lines and in SARIF, whose relative URIs start from SRCROOT, the run's directory."""
+    import json
+    import urllib.parse
+    problems = []
+    with harness.laid_out(_with_dirs(dict(CHAIN, **{"build/x": b""})),
+                          prefix="cullsrc-program-") as tmp:
+        here = os.path.realpath(tmp)
+        entries = [{"directory": here, "file": name} for name in ("a.c", "b.c", "c.c")]
+        with open(os.path.join(tmp, "build", "compile_commands.json"), "w") as f:
+            json.dump(entries, f)
+        database = "--compile-commands=build/compile_commands.json"
+        gcc = harness.run_tool(exe, GCC + [database], here)
+        sarif = harness.run_tool(exe, ["--extended", "--report=sarif", database], here)
+    if gcc.stdout != unused("c.c", 2, "h").encode():
+        problems.append(f"gcc lines: {gcc.stdout!r}")
+    run = json.loads(sarif.stdout)["runs"][0]
+    root = run.get("originalUriBaseIds", {}).get("SRCROOT", {}).get("uri")
+    if root != "file://" + urllib.parse.quote(here) + "/":
+        problems.append(f"SRCROOT: {root!r}")
+    artifact = run["results"][0]["locations"][0]["physicalLocation"]["artifactLocation"]
+    if (artifact.get("uri"), artifact.get("uriBaseId")) != ("c.c", "SRCROOT"):
+        problems.append(f"result's artifact: {artifact}")
+    return problems
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: test_program.py <cullsrc>", file=sys.stderr)
@@ -552,6 +622,10 @@ def main():
                for row in ROWS if not any(a == "--report=html" or a.startswith("--why")
                                           for a in row[2])]
     checks.append(("one SARIF run for several files", lambda: one_sarif_log(exe)))
+    checks.append(("a SARIF run without a start says so in a notification",
+                   lambda: no_start_sarif(exe)))
+    checks.append(("--compile-commands tells paths from the current directory",
+                   lambda: compile_commands_paths(exe)))
     checks.append(("copies of inputs outside the current directory", lambda: inputs_outside(exe)))
     checks.append(("an output folder the user may not write is told with its cause",
                    lambda: unwritable_folder(exe)))

@@ -451,9 +451,8 @@ class Workspace(unittest.TestCase):
         result = self.client.request("textDocument/hover", {
             "textDocument": {"uri": self.uri("lib/b.c")},
             "position": {"line": 0, "character": 4}})["result"]
-        a = os.path.join(self.folder, "a.c")
-        b = os.path.join(self.folder, "lib", "b.c")
-        self.assertEqual(result["contents"]["value"], f"main ({a}) -> f ({b})")
+        # Each file by its path in the folder, however deep the folder lies.
+        self.assertEqual(result["contents"]["value"], "main (a.c) -> f (lib/b.c)")
 
     def test_a_folder_that_does_not_read_whole_leaves_each_document_alone(self):
         self.write("broken.c", "int f( {\n")
