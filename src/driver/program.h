@@ -4,6 +4,7 @@
 // the whole program in memory, the run), program_summaries.cpp (the run in low memory, over
 // the files' summaries) and program_why.cpp (the call graph: --why and the page's call tree).
 
+#include <filesystem>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -157,6 +158,9 @@ public:
     // The file that `#include "name"` in the file at `from` names: relative to that file,
     // then to each input directory. Safe from any thread once the inputs are gathered.
     std::optional<std::string> find_header(const std::string& from, std::string_view name) const;
+    std::vector<std::filesystem::path> header_candidates(const std::string& from,
+                                                         std::string_view name) const;
+    bool only_header(const std::string& from, std::string_view name, const std::string& found) const;
     // The same with its text (a caller's, if it gave one).
     std::optional<IncludedFile> included_file(const std::string& from, std::string_view name) const;
     // Whether that file is one that some file includes inside a declaration, so that where

@@ -218,32 +218,53 @@ std::optional<std::string> Program::gather() {
     return std::nullopt;
 }
 
-std::optional<std::string> Program::find_header(const std::string& from,
-                                                std::string_view name) const {
-    fs::path here = fs::path(from).parent_path();
-    std::vector<fs::path> candidates{here / name};
+std::vector<fs::path> Program::header_candidates(const std::string& from,
+                                                 std::string_view name) const {
+    std::vector<fs::path> candidates{fs::path(from).parent_path() / name};
     for (const std::string& directory : input_directories_) {
         candidates.push_back(fs::path(directory) / name);
     }
-    for (const fs::path& candidate : candidates) {
+    return candidates;
+}
+
+std::optional<std::string> Program::find_header(const std::string& from,
+                                                std::string_view name) const {
+    for (const fs::path& candidate : header_candidates(from, name)) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error)) return candidate.lexically_normal().string();
     }
     return std::nullopt;
 }
 
+// Whether the header found is the one every build finds: it stands beside the including
+// file, where a compiler looks first, or no other file of its name is where the tool looks.
+bool Program::only_header(const std::string& from, std::string_view name,
+                          const std::string& found) const {
+    std::vector<fs::path> candidates = header_candidates(from, name);
+    if (candidates.front().lexically_normal().string() == found) return true;
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        std::string path = candidate.lexically_normal().string();
+        if (path != found && fs::is_regular_file(candidate, error)) return false;
+    }
+    return true;
+}
+
 std::optional<IncludedFile> Program::included_file(const std::string& from,
                                                    std::string_view name) const {
     std::optional<std::string> path = find_header(from, name);
     if (!path) return std::nullopt;
+    bool sure = only_header(from, name, *path);
     if (hooks_ != nullptr) {
         auto found = hooks_->texts.find(identity(*path));
-        if (found != hooks_->texts.end()) return IncludedFile{*path, std::string(found->second)};
+        if (found != hooks_->texts.end()) {
+            return IncludedFile{*path, std::string(found->second), sure};
+        }
     }
     std::ifstream stream(*path, std::ios::binary);
     if (!stream) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    return IncludedFile{*path, std::move(text)};
+    return IncludedFile{*path, std::move(text), sure};
 }
 
 bool Program::read_in_place(const std::string& from, std::string_view name) const {

@@ -1,9 +1,10 @@
-// Everyday C's conditional directives: the text that the compiler never sees behind `#if 0`,
-// and behind the other branches of `#if 1`, is skipped, since it need not be C at all. Every
-// other condition is unknown here, and every branch is read. A dead branch is skipped only
-// when its own #elif, #else or #endif closes it and its brackets pair up; otherwise it is read
-// as code, as a reader that ignores directives would read it. The names in a skipped branch
-// still count as uses: such a reader would take them so, and keeping more is safe.
+// Everyday C's conditional directives: the text that no build ever compiles, behind `#if 0`,
+// behind the other branches of `#if 1`, or behind a condition on macros that every build
+// defines alike (#define TRACE 0, then #if TRACE), is skipped, since it need not be C at all,
+// and what it names is no use. Every other condition is unknown here, and every branch is
+// read. A dead branch is skipped only when its own #elif, #else or #endif closes it and its
+// brackets pair up; otherwise it is read as code, as a reader that ignores directives would
+// read it, which keeps more.
 
 #include <algorithm>
 #include <string_view>
@@ -32,12 +33,24 @@ std::string_view directive_word(std::string_view text, std::string_view* rest) {
     return text.substr(0, end);
 }
 
-// A condition known without macros: 0 or 1.
+// A condition that every build decides alike: a constant, or macros known for certain.
 enum class Known { no, never, always };
-Known known_condition(std::string_view condition) {
-    if (condition == "0" || condition == "(0)") return Known::never;
-    if (condition == "1" || condition == "(1)") return Known::always;
-    return Known::no;
+struct Decision {
+    Known known;
+    bool by_macros;  // not by constants alone
+};
+Decision known_condition(const MacroValues& values, std::string_view word,
+                         std::string_view condition) {
+    std::optional<bool> holds;
+    bool by_macros = true;
+    if (word == "if" || word == "elif") {
+        if (std::optional<std::int64_t> value = values.evaluate(condition)) holds = *value != 0;
+        by_macros = !MacroValues{}.evaluate(condition);
+    } else if (std::optional<bool> defined = values.defined(condition)) {
+        holds = word == "ifdef" ? *defined : !*defined;
+    }
+    if (!holds) return {Known::no, false};
+    return {*holds ? Known::always : Known::never, by_macros};
 }
 
 // What lies ahead in a dead branch, up to the directive that ends it.
@@ -54,6 +67,30 @@ bool is_name_start_byte(char c) {
            static_cast<unsigned char>(c) >= 0x80;
 }
 bool is_name_byte(char c) { return is_name_start_byte(c) || (c >= '0' && c <= '9'); }
+
+std::string_view leading_name(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && is_name_byte(text[end])) ++end;
+    return text.substr(0, end);
+}
+
+// The name that `#ifndef NAME` or `#if !defined(NAME)` tests, or empty.
+std::string_view tested_for_absence(std::string_view word, std::string_view condition) {
+    if (word == "if") {
+        if (!condition.starts_with('!')) return {};
+        condition = trimmed(condition.substr(1));
+        if (!condition.starts_with("defined")) return {};
+        condition = trimmed(condition.substr(7));
+        if (condition.starts_with('(') && condition.ends_with(')')) {
+            condition = trimmed(condition.substr(1, condition.size() - 2));
+        }
+    } else if (word != "ifndef") {
+        return {};
+    }
+    std::string_view name = leading_name(condition);
+    return name.size() == condition.size() ? name : std::string_view{};
+}
+
 
 // A reader of dead text that finds its end as skip_branch does (directives first on their
 // line, comments skipped whole) and, on the way, its names and whether its brackets pair up.
@@ -204,7 +241,8 @@ bool Lexer::follow_conditional(std::string_view text) {
             return true;
         }
         if (!read) saw_dead_branch_ = true;
-        if (every_branch_ || !dead_branch_skippable(unreadable)) return true;
+        // A reading of every branch still skips what the configuration turns off.
+        if ((every_branch_ && !dead_by_macros_) || !dead_branch_skippable(unreadable)) return true;
         skipped_dead_branch_ = true;
         if (!skip_branch()) return false;
         text = directive_text_.view();
@@ -239,7 +277,8 @@ std::int32_t Lexer::suspect_branch() const {
 
 // Whether the dead branch ahead may be skipped: its own directive closes it and its brackets
 // pair up, so that skipping it changes no reading of the code around it (for a branch that
-// could not be read, being closed is enough). Its names are handed to the observer.
+// could not be read, being closed is enough). Its names are handed to the observer, but for
+// one that the configuration turns off: no build compiles it.
 bool Lexer::dead_branch_skippable(bool unreadable) {
     std::string_view rest = reader_.rest();
     // Branches that are read after all may hold further dead branches, each looked at again:
@@ -249,7 +288,7 @@ bool Lexer::dead_branch_skippable(bool unreadable) {
     DeadBranch ahead = DeadText(rest).read();
     lookahead_budget_ -= std::min(lookahead_budget_, static_cast<long long>(ahead.length));
     if (!ahead.closed || (!ahead.balanced && !unreadable)) return false;
-    if (observer_ != nullptr) {
+    if (observer_ != nullptr && !dead_by_macros_) {
         for (std::string_view name : ahead.names) observer_->dead_name(name);
     }
     return true;
@@ -259,16 +298,25 @@ bool Lexer::dead_branch_skippable(bool unreadable) {
 bool Lexer::reads_branch(std::string_view text) {
     std::string_view condition;
     std::string_view word = directive_word(text, &condition);
+    note_include_guard(word, condition);
+    dead_by_macros_ = false;
+    if (word == "define" || word == "undef") {
+        macro_values_.read_directive(text, read_by_every_build());
+        return true;
+    }
     if (word == "if" || word == "ifdef" || word == "ifndef") {
-        Known known = word == "if" ? known_condition(condition) : Known::no;
+        auto [known, by_macros] = known_condition(macro_values_, word, condition);
         conditionals_.push_back(known == Known::always);
         ++branch_serials_;
         branches_.push_back({directive_line_, known == Known::no, branch_serials_, branch_serials_});
         certainty_.push_back({known != Known::always, known == Known::no});
+        certainty_.back().taken_by_macros = known == Known::always && by_macros;
+        dead_by_macros_ = known == Known::never && by_macros;
         return known != Known::never;
     }
     if (conditionals_.empty()) return true;
     if (word == "endif") {
+        if (certainty_.size() == 1 && certainty_.back().guard) guard_end_line_ = directive_line_;
         conditionals_.pop_back();
         branches_.pop_back();
         certainty_.pop_back();
@@ -276,9 +324,16 @@ bool Lexer::reads_branch(std::string_view text) {
     }
     if (word != "elif" && word != "else") return true;
     // A branch already taken for certain leaves the others dead.
-    if (conditionals_.back()) return false;
-    Known known = word == "elif" ? known_condition(condition) : Known::no;
-    if (known == Known::never) return false;
+    if (conditionals_.back()) {
+        dead_by_macros_ = certainty_.back().taken_by_macros;
+        return false;
+    }
+    auto [known, by_macros] = word == "elif" ? known_condition(macro_values_, word, condition)
+                                             : Decision{Known::no, false};
+    if (known == Known::never) {
+        dead_by_macros_ = by_macros;
+        return false;
+    }
     branches_.back().line = directive_line_;
     branches_.back().unknown = known == Known::no;
     branches_.back().serial = ++branch_serials_;
@@ -288,7 +343,36 @@ bool Lexer::reads_branch(std::string_view text) {
     group.uncertain = unknown || group.maybe_taken;
     group.maybe_taken = group.maybe_taken || unknown;
     if (known == Known::always || word == "else") conditionals_.back() = true;
+    group.taken_by_macros = known == Known::always && by_macros;
     return true;
+}
+
+// An include guard: the file's first directive, before any code, is `#ifndef NAME` and the
+// next one is `#define NAME`, bare. A build reads what it holds whenever it reads the file.
+void Lexer::note_include_guard(std::string_view word, std::string_view rest) {
+    if (guard_end_line_ >= 0) guard_end_line_ = -2;  // a directive after the guard's end
+    if (!guard_name_.empty()) {
+        // `#define NAME 1` after `#ifndef NAME` gives a default the command line may
+        // override: only a bare #define makes a guard.
+        if (word == "define" && rest == guard_name_ && certainty_.size() == 1) {
+            certainty_.back().guard = true;
+        }
+        guard_name_.clear();
+    }
+    if (!directive_seen_ && code_line_ == -1 && certainty_.empty()) {
+        guard_name_ = std::string(tested_for_absence(word, rest));
+    }
+    directive_seen_ = true;
+}
+
+bool Lexer::include_guarded() const {
+    return guard_end_line_ >= 0 && code_line_ < guard_end_line_;
+}
+
+bool Lexer::read_by_every_build() const {
+    return std::none_of(certainty_.begin(), certainty_.end(), [](const Certainty& group) {
+        return group.uncertain && !group.guard;
+    });
 }
 
 bool Lexer::in_uncertain_branch() const {
@@ -315,10 +399,13 @@ bool Lexer::skip_branch() {
         bool ended = scan_directive_text();
         line_buffer_.keep_directive_lines(first_line, char_position_.line);
         if (observer_ != nullptr) {
-            observer_->directive(directive_text_.view(), {first_line, char_position_.line,
-                                                          consumed_kind_, consumed_start_, true});
+            observer_->directive(directive_text_.view(),
+                                 {first_line, char_position_.line, consumed_kind_,
+                                  consumed_start_, true, false});
         }
         if (!ended) return false;
+        // A branch skipped as unreadable may be compiled after all: what it defines is unknown.
+        macro_values_.read_directive(directive_text_.view(), false);
         std::string_view condition;
         std::string_view word = directive_word(directive_text_.view(), &condition);
         if (word == "if" || word == "ifdef" || word == "ifndef") {

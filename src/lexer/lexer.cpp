@@ -126,7 +126,7 @@ void Lexer::match(TokenKind kind) {
 void Lexer::advance() {
     do {
         scan();
-        if (token_ != COMMENT && token_ != DIRECTIVE) code_line_ = char_position_.line;
+        if (token_ != COMMENT && token_ != DIRECTIVE && token_ != EOI) code_line_ = char_position_.line;
     } while (skip_[token_]);
     token_end_ = char_position_;
     if (!branches_.empty()) {

@@ -12,6 +12,7 @@
 
 #include "lexer/language.h"
 #include "lexer/line_buffer.h"
+#include "lexer/macro_values.h"
 #include "lexer/position.h"
 #include "lexer/source.h"
 #include "lexer/token.h"
@@ -118,6 +119,14 @@ public:
     // Everyday C: whether the text read now stands in a branch of a conditional that the
     // compiler may skip (its condition, or that of a branch before it, is unknown here).
     bool in_uncertain_branch() const;
+    // Everyday C: whether every build that reads the file reads the text here (an include
+    // guard aside, every open conditional is decided).
+    bool read_by_every_build() const;
+    // Everyday C: the macros known for certain here, which decide conditionals.
+    MacroValues& macro_values() { return macro_values_; }
+    // Everyday C, once the input is read: whether an include guard holds all of it, so that
+    // a second #include of the file changes nothing.
+    bool include_guarded() const;
     // Branches, by the line of the directive that opens them, to skip as dead ones.
     void skip_unreadable_branches(std::unordered_set<std::int32_t> lines) {
         unreadable_branches_ = std::move(lines);
@@ -209,6 +218,7 @@ private:
     bool dead_branch_skippable(bool unreadable);
     void note_unbalanced_branch();
     bool reads_branch(std::string_view text);
+    void note_include_guard(std::string_view word, std::string_view rest);
     bool skip_branch();
     bool skip_dead_line();
     void skip_dead_quoted(int quote);
@@ -275,8 +285,17 @@ private:
     struct Certainty {
         bool uncertain;
         bool maybe_taken;
+        bool guard = false;  // the file's include guard: every build reads it once
+        bool taken_by_macros = false;  // a branch is taken because of macros' values
     };
     std::vector<Certainty> certainty_;
+    MacroValues macro_values_;
+    // The name the file's first directive tests with #ifndef, until the next directive shows
+    // whether it defines it (an include guard).
+    std::string guard_name_;
+    bool directive_seen_ = false;
+    bool dead_by_macros_ = false;  // the branch left is dead because of macros' values
+    std::int32_t guard_end_line_ = -1;  // the guard's #endif; -2 when something follows it
 };
 
 }  // namespace cullsrc

@@ -312,8 +312,9 @@ bool Lexer::scan_directive() {
     bool ended_by_line_end = scan_directive_text();
     line_buffer_.keep_directive_lines(first_line, char_position_.line);
     if (observer_ != nullptr) {
-        observer_->directive(directive_text_.view(), {first_line, char_position_.line,
-                                                      consumed_kind_, consumed_start_, false});
+        observer_->directive(directive_text_.view(),
+                             {first_line, char_position_.line, consumed_kind_, consumed_start_,
+                              false, first_on_line && read_by_every_build()});
     }
     if (rules_.gnu_text && ended_by_line_end && first_on_line) {
         return follow_conditional(directive_text_.view());

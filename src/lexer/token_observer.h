@@ -13,13 +13,15 @@ namespace cullsrc {
 
 // Where a directive stands: its lines, the kind and start of the last token consumed before it
 // (INVALID and unset before the first), which the observer has not been told of yet, and
-// whether it lies in a branch of a conditional that the reading skips.
+// whether it lies in a branch of a conditional that the reading skips, or that every build
+// that reads the file reads.
 struct DirectivePlace {
     std::int32_t first_line;
     std::int32_t last_line;
     TokenKind after;
     Position after_start;
     bool skipped;
+    bool every_build;
 };
 
 class TokenObserver {
@@ -29,8 +31,9 @@ public:
     // A directive's text after the '#', continued lines joined, comments blanked, and where
     // it stands. A skipped one is told too: the compiler may see it where the reading does not.
     virtual void directive(std::string_view text, const DirectivePlace& place) = 0;
-    // A name in a dead branch of a conditional, which the lexer skips: the compiler never
-    // sees it, but a reading that takes it as code would, so it counts as a use.
+    // A name in a branch that the lexer skips: under #if 0, where a reading that takes it as
+    // code would take it as a use, or under a condition it cannot decide, which a build may
+    // compile. (A branch that macros every build defines alike turn off names nothing.)
     virtual void dead_name(std::string_view name) = 0;
 };
 

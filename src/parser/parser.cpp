@@ -21,7 +21,7 @@ Parser::Parser(Source& reader, ReportSink& report, LexerLimits limits, Language 
                bool prime_now)
     : Lexer(reader, limits, language), report_(report) {
     if (language == Language::everyday) {
-        watch_ = std::make_unique<EverydayWatch>();
+        watch_ = std::make_unique<EverydayWatch>(macro_values());
         observe(watch_.get());
         recorder_ = std::make_unique<EverydayRecorder>(watch_->tokens());
         translation_unit_rule_ = &Parser::parse_c_translation_unit;

@@ -26,6 +26,14 @@ bool names_cpp_header(std::string_view text) {
            header.ends_with(".hpp");
 }
 
+// An #include whose file a macro names (#include CONFIG_H): what it defines is unknown.
+bool includes_through_macro(std::string_view text) {
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at == std::string_view::npos || text.substr(at, 7) != "include") return false;
+    std::size_t open = text.find_first_not_of(" \t", at + 7);
+    return open != std::string_view::npos && text[open] != '<' && text[open] != '"';
+}
+
 }  // namespace
 
 void EverydayWatch::consumed(TokenKind kind, std::string_view lexeme, TokenKind next) {
@@ -46,6 +54,7 @@ bool EverydayWatch::at_file_scope(TokenKind after) const {
 void EverydayWatch::directive(std::string_view text, const DirectivePlace& place) {
     std::string_view included = quoted_include(text);
     if (!included.empty()) include(included, place);
+    if (includes_through_macro(text)) values_.forget_all();
     // What a skipped branch defines is no macro of the reading.
     if (place.skipped) return;
     if (!cpp_headers_ && names_cpp_header(text)) cpp_headers_ = true;
@@ -62,7 +71,11 @@ void EverydayWatch::include(std::string_view name, const DirectivePlace& place) 
     includes_.push_back(Include{std::string(name), inside, place.first_line, place.last_line});
     if (!inside) {
         // Its function-like macros may name what the file defines next.
-        if (header_macros_) header_macros_->read(name);
+        if (header_macros_) {
+            header_macros_->read(name, place.every_build && !place.skipped);
+        } else {
+            values_.forget_all();
+        }
         // Its names are uses of the file scope, which takes them at the next declaration.
         if (fragments_ && files_->read_in_place(name)) {
             TokenWatch probe = tokens_;
@@ -71,13 +84,16 @@ void EverydayWatch::include(std::string_view name, const DirectivePlace& place) 
         return;
     }
     bool effect = true;
+    bool whole = false;
     if (fragments_) {
         // The token before the directive is not seen yet: the copy sees it first.
         TokenWatch probe = tokens_;
         if (place.after != INVALID) probe.see(place.after, {}, INVALID);
         std::uint64_t before = probe.effects();
-        effect = !fragments_->read(name, probe) || probe.effects() != before;
+        whole = fragments_->read(name, probe);
+        effect = !whole || probe.effects() != before;
     }
+    if (!whole) values_.forget_all();  // what it defines is unknown
     if (effect) tokens_.include_inside(place.after_start);
 }
 

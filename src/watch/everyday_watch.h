@@ -23,7 +23,9 @@ namespace cullsrc {
 
 class EverydayWatch final : public TokenObserver {
 public:
-    EverydayWatch() : tokens_(macros_), pastes_(macros_) {}
+    // `values` are the macros the file's lexer knows for certain; the headers read here add
+    // to them, and what the reading cannot see makes them unknown.
+    explicit EverydayWatch(MacroValues& values) : tokens_(macros_), pastes_(macros_), values_(values) {}
 
     void consumed(TokenKind kind, std::string_view lexeme, TokenKind next) override;
     void directive(std::string_view text, const DirectivePlace& place) override;
@@ -58,8 +60,8 @@ public:
     void close_declaration_block() { ++nesting_; }
     void read_included(const IncludedFiles& files) {
         files_ = &files;
-        fragments_ = std::make_unique<FragmentReader>(files, macros_);
-        header_macros_ = std::make_unique<HeaderMacros>(files, macros_, function_macros_);
+        fragments_ = std::make_unique<FragmentReader>(files, macros_, values_);
+        header_macros_ = std::make_unique<HeaderMacros>(files, macros_, function_macros_, values_);
     }
     struct Include {
         std::string name;  // as `#include "NAME"` writes it
@@ -88,6 +90,7 @@ private:
     bool recording_ = false;
     TokenWatch tokens_;
     PasteCalls pastes_;
+    MacroValues& values_;
     // Brackets consumed and not closed yet, but for the blocks of declarations.
     std::int64_t nesting_ = 0;
     const IncludedFiles* files_ = nullptr;

@@ -54,6 +54,7 @@ public:
             }
             return;
         }
+        reader_.values_.read_directive(text, false);
         if (!place.skipped) reader_.macros_.read_directive(text);
     }
     void dead_name(std::string_view name) override { names_.push_back({std::string(name), false}); }

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lexer/macro_values.h"
 #include "watch/macro_uses.h"
 #include "watch/token_watch.h"
 
@@ -22,6 +23,9 @@ namespace cullsrc {
 struct IncludedFile {
     std::string path;
     std::string text;
+    // Found beside the file that includes it, where every compiler looks first, or the only
+    // file of that name the program holds: what it defines is what every build reads there.
+    bool sure = false;
 };
 
 // How the program that reads a file finds what its `#include "NAME"` lines name.
@@ -47,8 +51,10 @@ std::string_view quoted_include(std::string_view directive);
 class FragmentReader {
 public:
     // `macros` are those of the file being read, as defined at each include: they expand the
-    // fragments' pastes and take their #define lines.
-    FragmentReader(const IncludedFiles& files, MacroUses& macros) : files_(files), macros_(macros) {}
+    // fragments' pastes and take their #define lines. Of `values`, a fragment's #define and
+    // #undef lines make the names unknown: every branch of it is read.
+    FragmentReader(const IncludedFiles& files, MacroUses& macros, MacroValues& values)
+        : files_(files), macros_(macros), values_(values) {}
 
     // Reads the file that `#include "name"` names from the file being read, and the files it
     // includes in turn, for their names; `probe`, a copy of the token watch where the
@@ -69,6 +75,7 @@ private:
 
     const IncludedFiles& files_;
     MacroUses& macros_;
+    MacroValues& values_;
     std::vector<MacroName> names_;
     std::vector<std::string> paths_;
     std::unordered_set<std::string> known_paths_;

@@ -135,4 +135,20 @@ ROWS = [
          "other.c": "int other(void) { return 1; }\n"},
         ["main.c:4:1: warning: unused function 'spare' [unused-function]",
          "other.c:1:1: warning: unused function 'other' [unused-function]"]),
+    # A condition on macros that every build defines alike, in a header included twice (its
+    # guard holds it whole), turns its branch off as the compiler does: what only that branch
+    # calls is dead. A default the command line may override (#ifndef / #define) decides
+    # nothing, and what its branch calls stays.
+    Row("branch_a_configuration_turns_off",
+        {"cfg.h": "#ifndef CFG_H\n#define CFG_H\n#define TRACE 0\n"
+                  "#ifndef WITH_OPT\n#define WITH_OPT 1\n#endif\n#endif\n",
+         "trace.c": '#include <stdio.h>\nvoid trace_dump(int v) { printf("trace %d\\n", v); }\n'
+                    'void opt_hook(void) { puts("opt"); }\n',
+         "main.c": '#include <stdio.h>\n#include "cfg.h"\n#include "cfg.h"\n'
+                   "void trace_dump(int v);\nvoid opt_hook(void);\n"
+                   "int main(void) {\n#if TRACE\n    trace_dump(1);\n#endif\n"
+                   "#if WITH_OPT && !TRACE\n    opt_hook();\n#endif\n"
+                   '    printf("%d\\n", 2);\n    return 0;\n}\n'},
+        ["trace.c:2:1: warning: unused function 'trace_dump' [unused-function]"],
+        inputs=["cfg.h", "main.c", "trace.c"]),
 ]
