@@ -10,6 +10,13 @@ namespace cullsrc {
 
 namespace {
 
+bool is_macro_name(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (name.empty() || !letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
 // One row per option: its name, the shape of its value as --help shows it (empty when it
 // takes none), its line in --help, and what it sets.
 struct OptionRow {
@@ -106,6 +113,23 @@ constexpr OptionRow option_table[] = {
     {"--library", "", "every definition that is not static is a start (a library's API)",
      [](CommandLine& line, std::string_view) {
          line.options.library = true;
+         return true;
+     }},
+    {"--define", "NAME[=VALUE]",
+     "the build defines NAME (to 1, or VALUE): conditionals on it are decided; repeatable",
+     [](CommandLine& line, std::string_view value) {
+         std::size_t equals = value.find('=');
+         std::string_view name = value.substr(0, equals);
+         if (!is_macro_name(name)) return false;
+         std::string_view body = equals == std::string_view::npos ? "1" : value.substr(equals + 1);
+         line.options.configuration.push_back("define " + std::string(name) + " " +
+                                              std::string(body));
+         return true;
+     }},
+    {"--undefine", "NAME", "the build leaves NAME undefined (-U); repeatable",
+     [](CommandLine& line, std::string_view value) {
+         if (!is_macro_name(value)) return false;
+         line.options.configuration.push_back("undef " + std::string(value));
          return true;
      }},
     {"--low-memory", "", "read each file twice, keeping only a summary of it in between",

@@ -29,6 +29,9 @@ struct Options {
     std::vector<std::string> roots;
     // Every definition that other programs can name (not static) is a start.
     bool library = false;
+    // The build's configuration, as #define and #undef texts that every file reads first:
+    // conditionals on these macros are decided (everyday C).
+    std::vector<std::string> configuration;
 };
 
 }  // namespace cullsrc

@@ -113,7 +113,8 @@ bool next_reading(const Parser& parser, int attempt, std::unordered_set<std::int
 
 std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
                                  ReportSink& report, const LexerLimits& limits, Language language,
-                                 const IncludedFiles* included) {
+                                 const IncludedFiles* included,
+                                 std::span<const std::string> configuration) {
     std::unordered_set<std::int32_t> unreadable;
     bool without_c_turns = false;
     bool every_branch = language == Language::everyday;
@@ -126,6 +127,9 @@ std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
         if (every_branch) parser->read_every_branch();
         if (without_c_turns) parser->read_without_c_turns();
         if (included != nullptr) parser->read_included(*included);
+        for (const std::string& directive : configuration) {
+            parser->macro_values().read_directive(directive, true);
+        }
         try {
             parser->prime();
             auto global = std::make_unique<Scope>(nullptr);

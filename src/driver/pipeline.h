@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "analysis/code_words.h"
 #include "analysis/cut.h"
@@ -33,10 +35,12 @@ std::int64_t source_bytes(LineBuffer& buffer);
 // dead branches skipped, then past branches it cannot read (a few), then without the turns
 // only C takes. `parser` is left holding the last reading's parser; the last reading's
 // failure comes out as its exception. With `included`, the files that everyday C includes
-// inside a declaration are read for their names.
+// inside a declaration are read for their names. Everyday C reads `configuration` (#define
+// and #undef texts) before the input.
 std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
                                  ReportSink& report, const LexerLimits& limits, Language language,
-                                 const IncludedFiles* included = nullptr);
+                                 const IncludedFiles* included = nullptr,
+                                 std::span<const std::string> configuration = {});
 
 // Reads the input's lines and tokens without the grammar: an empty tree, and `parser` holding
 // the lines (a file whose text belongs to other files' declarations, which no cut touches).

@@ -526,7 +526,7 @@ void Program::read_unit(Unit& unit) {
     HeaderFinder finder(*this, unit.path);
     unit.fragments_seen = fragment_identities_.size();
     unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
-                            line_.options.language, &finder);
+                            line_.options.language, &finder, line_.options.configuration);
     unit.include_names.clear();
     for (const EverydayWatch::Include& include : unit.parser->includes()) {
         if (!include.inside) unit.include_names.push_back(include.name);

@@ -118,7 +118,8 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
     };
     try {
         std::unique_ptr<Scope> global =
-            read_tree(parser, input, report, options.limits, options.language);
+            read_tree(parser, input, report, options.limits, options.language, nullptr,
+                      options.configuration);
         return Outcome{true, process(*parser, *global, report, output, options.fill)};
     } catch (const Failure& failure) {
         if (parser) {
