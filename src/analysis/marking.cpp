@@ -4,6 +4,7 @@
 
 #include "analysis/call_record.h"
 #include "analysis/code_words.h"
+#include "analysis/starts.h"
 #include "sink/report_sink.h"
 #include "watch/macro_uses.h"
 
@@ -24,11 +25,12 @@ Scope& root_of(Scope& scope) {
 
 void mark_from_main(Scope& global, ReportSink& report, Language language,
                     const MacroUses* macros, std::span<const String> entries,
-                    KnownName known_name, const CodeWords* words) {
+                    KnownName known_name, const CodeWords* words, const StringList* lines,
+                    const StartRules* rules) {
     global.executed = true;
     Marking marking(global, report, language, macros, std::move(known_name), nullptr, words);
     marking.resolve_function(global, "main");
-    for (const String& name : entries) marking.mark_entry(name.view());
+    mark_other_starts(marking, global, lines, entries, rules != nullptr ? *rules : StartRules{});
     marking.mark_file_scope_uses();
 }
 

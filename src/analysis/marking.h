@@ -72,10 +72,13 @@ public:
 // names are used where the code names it (without `words`, everywhere). The subset has
 // neither macros nor entries. `known_name` says which names that resolve to nothing are
 // declared all the same (no warning).
+// The starts that `rules` and keep comments on `lines` make are marked after the entries.
 using KnownName = std::function<bool(std::string_view)>;
+struct StartRules;
 void mark_from_main(Scope& global, ReportSink& report, Language language = Language::subset,
                     const MacroUses* macros = nullptr, std::span<const String> entries = {},
-                    KnownName known_name = {}, const CodeWords* words = nullptr);
+                    KnownName known_name = {}, const CodeWords* words = nullptr,
+                    const StringList* lines = nullptr, const StartRules* rules = nullptr);
 
 class Marking {
 public:

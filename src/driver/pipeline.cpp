@@ -167,7 +167,7 @@ std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input
 }
 
 std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
-                     char fill) {
+                     char fill, const StartRules& starts) {
     std::int64_t reported = 0;
     with_stack_room([&] {
         for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
@@ -184,7 +184,7 @@ std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink
             words = code_words(parser, global, &macros->macro_names());
         }
         mark_from_main(global, report, parser.language(), macros, parser.entry_names(),
-                       std::move(known_name), words.get());
+                       std::move(known_name), words.get(), &parser.line_buffer().lines(), &starts);
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(global, lines);

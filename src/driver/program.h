@@ -103,9 +103,6 @@ private:
 // The function whose code `scope` is, or null for a global scope.
 const Scope* function_of(const Scope* scope);
 
-// The line just before a definition holds `cullsrc: keep` in a comment.
-bool keep_comment(const StringList& lines, Position start);
-
 // A function main starts the run; a variable of that name does not, as in one file.
 bool defines_main(const Scope& global);
 

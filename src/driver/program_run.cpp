@@ -686,14 +686,6 @@ bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const
     return any;
 }
 
-// The line just before a definition holds `cullsrc: keep` in a comment.
-bool keep_comment(const StringList& lines, Position start) {
-    if (start.line < 1 || start.line - 1 >= lines.size()) return false;
-    std::string_view text = const_cast<StringList&>(lines).at(start.line - 1)->view();
-    return text.find("/* cullsrc: keep */") != std::string_view::npos ||
-           text.find("// cullsrc: keep") != std::string_view::npos;
-}
-
 // A function main starts the run; a variable of that name does not, as in one file.
 bool defines_main(const Scope& global) {
     bool found = false;
@@ -702,31 +694,15 @@ bool defines_main(const Scope& global) {
     return found;
 }
 
-// The calls that start one file's run: its main, the roots, its entries, and with --library
-// or a keep comment its definitions; all of them with `every_definition`. Returns whether the
-// file has starts of its own besides main: entries, or definitions that are starts.
+// The calls that start one file's run: its main (in a program, only where it defines one),
+// then the starts every run shares. Returns whether the file has starts of its own besides
+// main.
 bool Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
                           bool every_definition) const {
     if (defines_main(global)) marking.resolve_function(global, String("main"));
-    for (const std::string& root : line_.options.roots) marking.mark_definitions(root);
-    for (const String& name : parser.entry_names()) marking.mark_entry(name.view());
-    const StringList& lines = parser.line_buffer().lines();
-    std::vector<std::string_view> starts;
-    global.children.for_each([&](Scope* function) {
-        if (function->name.length() == 0) return;
-        if (every_definition || (line_.options.library && !function->internal) ||
-            keep_comment(lines, function->start)) {
-            starts.push_back(function->name.view());
-        }
-    });
-    global.variables.for_each([&](Variable* variable) {
-        if (every_definition || (line_.options.library && !variable->internal) ||
-            keep_comment(lines, variable->start)) {
-            starts.push_back(variable->name.view());
-        }
-    });
-    for (std::string_view name : starts) marking.mark_definitions(name);
-    return !starts.empty() || !parser.entry_names().empty();
+    return mark_other_starts(marking, global, &parser.line_buffer().lines(), parser.entry_names(),
+                             StartRules{line_.options.roots, line_.options.library},
+                             every_definition);
 }
 
 // Whether any file defines main or has starts of its own, or the command line names starts.

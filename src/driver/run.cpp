@@ -120,7 +120,8 @@ Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const 
         std::unique_ptr<Scope> global =
             read_tree(parser, input, report, options.limits, options.language, nullptr,
                       options.configuration);
-        return Outcome{true, process(*parser, *global, report, output, options.fill)};
+        return Outcome{true, process(*parser, *global, report, output, options.fill,
+                                     StartRules{options.roots, options.library})};
     } catch (const Failure& failure) {
         if (parser) {
             for (std::int64_t i = 0; i < parser->prototypes(); ++i) report.prototype();
