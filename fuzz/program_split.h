@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -136,6 +138,35 @@ inline std::string read_copy(const std::string& folder, const std::string& name)
     __builtin_trap();
 }
 
+// Whether the text from a finding's place ("LINE:COLUMN", 1-based) to the name holds the word
+// `static`, on that line or the one the name stands on (a type given by a macro call on the
+// line before: LOCAL_DECL(static int)).
+inline bool written_static(std::string_view text, const std::string& place, const std::string& name) {
+    std::size_t colon = place.find(':');
+    long line = std::strtol(place.c_str(), nullptr, 10);
+    long column = colon == std::string::npos ? 1 : std::strtol(place.c_str() + colon + 1, nullptr, 10);
+    std::size_t at = 0;
+    for (long i = 1; i < line && at != std::string_view::npos; ++i) {
+        at = text.find('\n', at);
+        if (at != std::string_view::npos) ++at;
+    }
+    if (at == std::string_view::npos || column < 1) return false;
+    at += static_cast<std::size_t>(column - 1);
+    if (at > text.size()) return false;
+    std::string_view rest = text.substr(at);
+    std::size_t named = rest.find(name);
+    if (named == std::string_view::npos) return false;
+    std::string_view head = rest.substr(0, named);
+    for (std::size_t found = head.find("static"); found != std::string_view::npos;
+         found = head.find("static", found + 1)) {
+        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+        bool starts = found == 0 || !word(head[found - 1]);
+        bool ends = found + 6 >= head.size() || !word(head[found + 6]);
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
 // The whole-program properties over the pieces of `source`.
 inline void check_program(std::string_view source, bool extended) {
     std::vector<std::string_view> pieces = split_at_form_feeds(source, 6);
@@ -192,9 +223,11 @@ inline void check_program(std::string_view source, bool extended) {
         for (std::size_t j = 0; j < pieces.size(); ++j) {
             if (files.paths()[j] != line.path) continue;
             for (std::size_t i = 0; i < pieces.size(); ++i) {
-                // An external definition that another file's live code names stays.
+                // An external definition that another file's live code names stays. (One
+                // that --library keeps may still be static: an external function uses it.)
                 if (i != j && noted[i].count(line.name) != 0 &&
-                    internal[j].count(line.place) == 0) {
+                    internal[j].count(line.place) == 0 &&
+                    !written_static(pieces[j], line.place, line.name)) {
                     __builtin_trap();
                 }
             }
