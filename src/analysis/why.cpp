@@ -78,9 +78,9 @@ bool names(StringList& list, std::string_view name) {
     return found;
 }
 
-// The functions whose code calls or names `function`, each once; "" for global initializers.
-std::vector<std::string_view> namers_of(Scope& global, Scope& function) {
-    std::string_view name = function.name.view();
+}  // namespace
+
+std::vector<std::string_view> namers_of(Scope& global, std::string_view name) {
     std::vector<std::string_view> namers;
     auto add = [&](std::string_view namer) {
         if (std::find(namers.begin(), namers.end(), namer) == namers.end()) namers.push_back(namer);
@@ -107,6 +107,8 @@ std::vector<WhyAnswer::Local> locals_named(Scope& global, std::string_view name)
     });
     return locals;
 }
+
+namespace {
 
 // The file-scope function whose code `scope` is, or null for the global scope.
 const Scope* function_of(const Scope* scope) {
@@ -147,7 +149,7 @@ WhyAnswer explain_global(Scope& global, const CallRecord& calls, std::string_vie
     using Verdict = WhyAnswer::Verdict;
     if (Scope* function = function_named(global, name)) {
         if (!function->executed) {
-            return {Verdict::unused_function, {}, namers_of(global, *function), {}, {}};
+            return {Verdict::unused_function, {}, namers_of(global, function->name.view()), {}, {}};
         }
         if (function != calls.main() && calls.caller(*function) == nullptr) {
             return not_by_calls(global, calls, function, name, place);

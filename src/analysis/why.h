@@ -54,6 +54,8 @@ struct WhyAnswer {
     // For a name used but not by calls: what names it; empty for an entry (a constructor,
     // destructor, `used` declaration) or when nothing is known.
     std::vector<Step> keepers;
+    // In a program of several files, the file of each step of `chain`.
+    std::vector<std::string_view> chain_files = {};
 };
 
 // The line (0-based) where `word` first stands in the text of `owner` (a function's Scope, a
@@ -66,6 +68,13 @@ using FindPlace = std::function<std::int32_t(const void* owner, std::string_view
 // answer live as long as the tree, `calls` and `name`.
 WhyAnswer explain_why(Scope& global, const CallRecord& calls, std::string_view name,
                       const FindPlace& place = {});
+
+// The functions of the tree, dead ones, whose code names `name`, in source order, each once;
+// "" for global initializers (see WhyAnswer::named_by).
+std::vector<std::string_view> namers_of(Scope& global, std::string_view name);
+
+// Every variable or parameter of that name in the tree's functions, in source order.
+std::vector<WhyAnswer::Local> locals_named(Scope& global, std::string_view name);
 
 // The steps that keep `name`, which `namer` named first (see WhyAnswer::keepers).
 std::vector<WhyAnswer::Step> keepers_of(Scope& global, const CallRecord& calls,

@@ -1,5 +1,6 @@
 #include "driver/program.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "analysis/why.h"
@@ -207,48 +208,42 @@ void Program::explain_why() {
             }
         }
     }
-    auto step = [&](std::string_view name, std::size_t unit) {
-        return std::string(name) + " (" + units_[unit]->path + ")";
-    };
-    // The functions from a main to `node`, the expansions between them left out.
+    // The functions from a main to `node`, each with its file, the expansions between them
+    // left out.
+    WhyAnswer answer{WhyAnswer::Verdict::reached, {}, {}, {}, {}};
     auto chain_to = [&](const void* node) {
-        std::vector<std::string> steps;
         for (const void* at = node; at != nullptr;) {
             if (whole.is_function(at)) {
                 const Scope* function = static_cast<const Scope*>(at);
-                steps.push_back(step(function->name.view(), unit_of[function]));
+                answer.chain.push_back(function->name.view());
+                answer.chain_files.push_back(units_[unit_of[function]]->path);
             }
             auto up = caller_of.find(at);
             at = up == caller_of.end() ? nullptr : up->second;
         }
-        std::string line;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            if (!line.empty()) line += " -> ";
-            line += *it;
-        }
-        return line;
+        std::reverse(answer.chain.begin(), answer.chain.end());
+        std::reverse(answer.chain_files.begin(), answer.chain_files.end());
     };
     auto wanted_unit = [&](std::size_t unit) { return !only || *only == unit; };
+    // As in one file: a function of the name first, as a call would bind it, then a variable.
     const Scope* best = nullptr;
-    bool declared = false;
+    bool function_declared = false;
     // The first live definition of the name, for what keeps it when no call does.
     std::optional<std::pair<std::size_t, const void*>> kept;
     for (const Scope* function : functions[wanted]) {
         if (!wanted_unit(unit_of[function])) continue;
-        declared = true;
+        function_declared = true;
         if (function->executed && !kept) kept.emplace(unit_of[function], function);
         auto found = depth.find(function);
         if (found != depth.end() && (best == nullptr || found->second < depth[best])) best = function;
     }
-    std::string line;
-    if (best != nullptr) {
-        line = chain_to(best);
-    } else {
-        const void* nearest = nullptr;
-        std::size_t variable_unit = 0;
+    const void* nearest = nullptr;
+    std::size_t variable_unit = 0;
+    bool variable_declared = false;
+    if (!function_declared) {
         for (const auto& [unit, variable] : variables[wanted]) {
             if (!wanted_unit(unit)) continue;
-            declared = true;
+            variable_declared = true;
             if (variable->used && !kept) kept.emplace(unit, variable);
             for (const void* user : users[variable]) {
                 auto found = depth.find(user);
@@ -258,18 +253,41 @@ void Program::explain_why() {
                 }
             }
         }
-        if (nearest != nullptr) {
-            line = chain_to(nearest) + " -> " + step(wanted, variable_unit);
-        } else if (!declared) {
-            line = std::string(wanted) + ": not declared";
-        } else if (kept) {
-            line = std::string(wanted) + ": " +
-                   why_kept_words(keepers(wanted, kept->first, kept->second));
-        } else {
-            line = std::string(wanted) + ": unused (unreachable from main)";
+    }
+    if (best != nullptr) {
+        chain_to(best);
+    } else if (nearest != nullptr) {
+        chain_to(nearest);
+        answer.chain.push_back(wanted);
+        answer.chain_files.push_back(units_[variable_unit]->path);
+    } else if (kept) {
+        answer.verdict = WhyAnswer::Verdict::not_by_calls;
+        answer.keepers = keepers(wanted, kept->first, kept->second);
+    } else if (function_declared) {
+        answer.verdict = WhyAnswer::Verdict::unused_function;
+        for (std::size_t i = 0; i < units_.size(); ++i) {
+            for (std::string_view namer : namers_of(*units_[i]->global, wanted)) {
+                auto& named_by = answer.named_by;
+                if (std::find(named_by.begin(), named_by.end(), namer) == named_by.end()) {
+                    named_by.push_back(namer);
+                }
+            }
+        }
+    } else if (variable_declared) {
+        answer.verdict = WhyAnswer::Verdict::unused;
+    } else {
+        answer.verdict = WhyAnswer::Verdict::not_declared;
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (!wanted_unit(i)) continue;
+        for (const WhyAnswer::Local& local : locals_named(*units_[i]->global, wanted)) {
+            answer.locals.push_back(local);
         }
     }
-    console_.write(line + "\n");
+    if (answer.verdict == WhyAnswer::Verdict::not_declared && !answer.locals.empty()) {
+        answer.verdict = WhyAnswer::Verdict::locals_only;
+    }
+    console_.write(why_lines(answer, wanted));
 }
 
 }  // namespace cullsrc::many_files

@@ -106,9 +106,10 @@ std::string why_lines(const WhyAnswer& answer, std::string_view name) {
     std::string line;
     switch (answer.verdict) {
     case WhyAnswer::Verdict::reached:
-        for (std::string_view step : answer.chain) {
+        for (std::size_t i = 0; i < answer.chain.size(); ++i) {
             if (!line.empty()) line += " -> ";
-            line += step;
+            line += answer.chain[i];
+            if (i < answer.chain_files.size()) line.append(" (").append(answer.chain_files[i]) += ')';
         }
         break;
     case WhyAnswer::Verdict::unused:

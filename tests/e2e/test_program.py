@@ -190,7 +190,7 @@ ROWS = [
      GCC + ["k.c"], unused("k.c", 3, "other"), 0, {}),
     ("--why without a start says so too",
      {"a.c": b"int api(void) { return 0; }\n", "b.c": b"int other(void) { return 1; }\n"},
-     ["--extended", "--why=api", "a.c", "b.c"], "api: unused (unreachable from main)\n", 0, {}, NO_START),
+     ["--extended", "--why=api", "a.c", "b.c"], "api: unused (never named)\n", 0, {}, NO_START),
 
     ("one HTML page for several files: an index, a call tree naming files, each file's source",
      CHAIN, ["--extended", "--report=html", "a.c", "b.c", "c.c"],

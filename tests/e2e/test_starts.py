@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What starts a run besides main (--root, --library, a keep comment) gives the same findings
 in every format: the text report and the machine formats for one file, the machine formats
-for a program of two files.
+for a program of two files. --why says the same of a name in one file and in a program of two
+files, where each step of a chain names its file too.
 
 Usage: test_starts.py <cullsrc executable>
 """
@@ -94,13 +95,40 @@ def check(exe, files, options, want):
     return problems
 
 
+WHY_FILE = (b"static int helper(void) { return 1; }\n"
+            b"int callback(void) { return helper(); }\n"
+            b"int counter = 0;\n"
+            b"int spare = 0;\n"
+            b"static int step(int n) { int local = n; return local + counter; }\n"
+            b"int main(void) { return step(1); }\n")
+OTHER = b"int other(void) { return 2; }\n"
+WHY_NAMES = ["helper", "callback", "counter", "spare", "step", "main", "local", "n", "nothing"]
+
+
+def check_why(exe, language):
+    problems = []
+    with harness.laid_out({"w.c": WHY_FILE, "other.c": OTHER}) as tmp:
+        for name in WHY_NAMES:
+            one = harness.run_tool(exe, language + [f"--why={name}", "w.c"], tmp)
+            two = harness.run_tool(exe, language + [f"--why={name}", "w.c", "other.c"], tmp)
+            if one.returncode != 0 or two.returncode != 0:
+                problems.append(f"{name}: exit status {one.returncode}, {two.returncode}")
+            if two.stdout.replace(b" (w.c)", b"") != one.stdout:
+                problems.append(f"{name}: one file says {one.stdout!r}, two say {two.stdout!r}")
+    return problems
+
+
 def main():
     if len(sys.argv) != 2:
         print("usage: test_starts.py <cullsrc>", file=sys.stderr)
         return 2
     exe = os.path.abspath(sys.argv[1])
-    return harness.report([(name, lambda f=files, o=options, w=want: check(exe, f, o, w))
-                           for name, files, options, want in CASES])
+    checks = [(name, lambda f=files, o=options, w=want: check(exe, f, o, w))
+              for name, files, options, want in CASES]
+    checks += [("--why in one file and in two" + (", " + " ".join(language) if language else ""),
+                lambda language=language: check_why(exe, language))
+               for language in ([], ["--extended"])]
+    return harness.report(checks)
 
 
 if __name__ == "__main__":
