@@ -792,8 +792,9 @@ int Program::run() {
         refuse(*problem);
         return 1;
     }
-    // A caller's texts are in memory already.
-    low_memory_ = !why_ && !html_page_ && hooks_ == nullptr &&
+    // A caller's texts are in memory already. One file has nothing to hand to another: a
+    // summary of it would be read twice for nothing.
+    low_memory_ = !why_ && !html_page_ && hooks_ == nullptr && operand_units_ > 1 &&
                   (line_.low_memory || operand_bytes() >= large_program);
     bool failed = false;
     bool analysed = false;

@@ -10,7 +10,7 @@ void CollectingReport::unresolved(std::string_view kind, std::string_view name) 
 
 void CollectingReport::analysed(Scope& global, const StringList& lines) {
     (void)global;
-    unresolved_.locate(lines);
+    if (prints_unresolved()) unresolved_.locate(lines);
 }
 
 void CollectingReport::unused(const Finding& finding) { findings_.push_back(finding); }

@@ -26,6 +26,9 @@ public:
 
 protected:
     virtual void write() = 0;
+    // Whether the names that match no declaration are printed, so that their first places
+    // are worth finding in the text.
+    virtual bool prints_unresolved() const { return true; }
 
     // Each name that matches no declaration once, in the order of their first uses.
     const std::vector<UnresolvedName>& unresolved_names() const { return unresolved_.names(); }

@@ -21,6 +21,7 @@ private:
     // still fail after the report. A file problem is no place in the input: it goes to the
     // error stream, so that the lines an editor reads stay all of one kind.
     void write() override;
+    bool prints_unresolved() const override { return warnings_; }
     // "FILE:LINE:COLUMN: " with 1-based numbers.
     std::string place(std::int64_t line, std::int64_t column) const;
 
