@@ -29,6 +29,7 @@
 #include "parser/parser.h"
 #include "report/formats.h"
 #include "report/html_report.h"
+#include "report/program_report.h"
 #include "report/sarif_report.h"
 #include "support/region.h"
 #include "support/text_sink.h"
@@ -143,7 +144,8 @@ public:
           jobs_(line.jobs > 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency())),
           why_(!line.options.why.empty()) {
         format_ = find_report_format(line.options.report);
-        html_page_ = !why_ && format_ != nullptr && format_->name == "html";
+        if (format_ != nullptr) program_report_ = make_program_report(*format_, console_, errors_);
+        call_tree_wanted_ = !why_ && program_report_ && program_report_->shows_call_tree();
     }
     ~Program() {
         // The files go before the region their names came from.
@@ -250,8 +252,8 @@ private:
     Region region_;
     RegionInUse region_in_use_{region_};
     std::size_t jobs_;
-    SarifLog sarif_{console_, errors_};
-    HtmlProgram html_{console_};
+    // One SARIF log or one HTML page for all the files, or each file's own report.
+    std::unique_ptr<ProgramReport> program_report_;
     std::vector<std::unique_ptr<Unit>> units_;
     std::size_t operand_units_ = 0;  // the first units: the operands, before any header
     std::unordered_map<std::string, std::size_t> by_identity_;
@@ -285,7 +287,7 @@ private:
         std::string_view name;
     };
     bool why_;
-    bool html_page_ = false;
+    bool call_tree_wanted_ = false;
     bool low_memory_ = false;
     struct SummaryDefinition {
         std::size_t unit;

@@ -107,10 +107,7 @@ std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
     if (hooks_ != nullptr && hooks_->report) return hooks_->report(path);
     ReportContext context{console_, path, errors_, line_.options.warnings};
-    // The files of one program make one SARIF log, and one HTML page.
-    if (format_->name == "sarif") return std::make_unique<SarifReport>(context, &sarif_);
-    if (format_->name == "html") return std::make_unique<HtmlReport>(context, &html_);
-    return format_->make(context);
+    return program_report_->file_report(context);
 }
 
 // A problem with the command line's files: told through a report on the first operand, so
@@ -120,7 +117,7 @@ void Program::refuse(const std::string& message) {
     std::unique_ptr<ReportSink> report = make_report(path);
     report->failed(plain_failure(message), nullptr);
     report->finish();
-    if (format_->name == "sarif" && !why_) sarif_.write();
+    if (!why_) program_report_->finish({});
 }
 
 std::size_t Program::add_unit(const std::string& path) {
@@ -675,7 +672,7 @@ bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const
     for (const Definition& definition : found->second) {
         if (!links(from, definition.unit, definition.internal)) continue;
         any = true;
-        if (why_ || html_page_) {
+        if (why_ || call_tree_wanted_) {
             crossings_.push_back(Crossing{&scope, origin, from, definition.unit, found->first});
         }
         // The map's own key stands for the name: one text per name, whichever file names it.
@@ -720,7 +717,7 @@ bool Program::has_start() const {
 void Program::tell_no_start() {
     if (hooks_ != nullptr) return;
     errors_.write(std::string("cullsrc: warning: ") + no_start_note + "\n");
-    if (format_->name == "sarif" && !why_) sarif_.add_warning(no_start_note);
+    if (!why_) program_report_->warn(no_start_note);
 }
 
 // As in one file: only everyday C knows type names, enumerators and the C library's objects.
@@ -794,7 +791,7 @@ int Program::run() {
     }
     // A caller's texts are in memory already. One file has nothing to hand to another: a
     // summary of it would be read twice for nothing.
-    low_memory_ = !why_ && !html_page_ && hooks_ == nullptr && operand_units_ > 1 &&
+    low_memory_ = !why_ && !call_tree_wanted_ && hooks_ == nullptr && operand_units_ > 1 &&
                   (line_.low_memory || operand_bytes() >= large_program);
     bool failed = false;
     bool analysed = false;
@@ -843,9 +840,11 @@ int Program::run() {
     for (auto& unit : units_) {
         if (unit->report) unit->report->finish();
     }
-    if (format_->name == "sarif" && !why_) sarif_.write();
     // A page of files that were all analysed, or the one that tells the first failure.
-    if (html_page_) html_.write(analysed ? call_tree() : std::vector<TreeNode>{});
+    if (!why_) {
+        program_report_->finish(call_tree_wanted_ && analysed ? call_tree()
+                                                              : std::vector<TreeNode>{});
+    }
     if (failed) return 1;
     return unused > 0 ? line_.options.error_exitcode : 0;
 }

@@ -22,12 +22,17 @@ struct ReportContext {
     bool warnings = false;
 };
 
+class ProgramReport;
+
 struct ReportFormat {
     std::string_view name;
     // The output operand may be left out: the format is the whole result, and no copy is
     // written (a check-only run).
     bool output_optional;
     std::unique_ptr<ReportSink> (*make)(const ReportContext& context);
+    // What the format gathers over the files of a program; null when each file's report
+    // stands alone.
+    std::unique_ptr<ProgramReport> (*make_program)(TextSink& console, TextSink& errors) = nullptr;
 };
 
 // The note after an error of the default language in input that --extended reads whole.
