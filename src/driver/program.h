@@ -72,6 +72,9 @@ struct Unit {
     bool failure_has_lines = false;  // the lines read up to the failure go with it
     std::int64_t unused = 0;
     bool own_starts = false;  // entries, or definitions that a keep comment makes starts
+    // The build's #define and #undef texts for it: its compile command's -D and -U, then the
+    // command line's --define and --undefine.
+    std::vector<std::string> configuration;
     // A low-memory run: the file as summarised, the definitions that other files' live code
     // uses (indexes into the summary's), and why its copy could not be written.
     std::optional<FileSummary> summary;

@@ -178,7 +178,68 @@ std::string as_written(const fs::path& path) {
 
 }  // namespace
 
-// A compile database names each source by `file`, relative to `directory` unless absolute.
+namespace {
+
+// The words of a compile command: `arguments`, or `command` split at blanks outside quotes.
+std::vector<std::string> command_words(const nlohmann::json& entry) {
+    std::vector<std::string> words;
+    if (entry.contains("arguments") && entry["arguments"].is_array()) {
+        for (const nlohmann::json& word : entry["arguments"]) {
+            if (word.is_string()) words.push_back(word.get<std::string>());
+        }
+        return words;
+    }
+    if (!entry.contains("command") || !entry["command"].is_string()) return words;
+    std::string word;
+    bool in_word = false;
+    char quote = 0;
+    for (char c : entry["command"].get<std::string>()) {
+        if (quote == 0 && (c == ' ' || c == '\t')) {
+            if (in_word) words.push_back(std::move(word));
+            word.clear();
+            in_word = false;
+        } else if (quote == 0 && (c == '"' || c == '\'')) {
+            quote = c;
+            in_word = true;
+        } else if (c == quote) {
+            quote = 0;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(std::move(word));
+    return words;
+}
+
+// The -D and -U of a compile command, as #define and #undef texts.
+std::vector<std::string> build_configuration(const nlohmann::json& entry) {
+    std::vector<std::string> words = command_words(entry);
+    std::vector<std::string> directives;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string_view word = words[i];
+        bool define = word.starts_with("-D");
+        if (!define && !word.starts_with("-U")) continue;
+        std::string_view value = word.substr(2);
+        if (value.empty() && i + 1 < words.size()) value = words[++i];
+        std::size_t equals = value.find('=');
+        std::string name(value.substr(0, equals));
+        if (name.empty()) continue;
+        if (!define) {
+            directives.push_back("undef " + name);
+        } else {
+            std::string body(equals == std::string_view::npos ? "1" : value.substr(equals + 1));
+            directives.push_back("define " + name + " " + body);
+        }
+    }
+    return directives;
+}
+
+}  // namespace
+
+// A compile database names each source by `file`, relative to `directory` unless absolute; its
+// command's -D and -U are the file's configuration. A file built twice, each time otherwise,
+// has none.
 std::optional<std::string> Program::add_compile_commands() {
     const std::string& path = line_.compile_commands;
     std::ifstream stream(path);
@@ -187,6 +248,8 @@ std::optional<std::string> Program::add_compile_commands() {
     if (database.is_discarded() || !database.is_array()) {
         return "compile database '" + path + "' is not a JSON array";
     }
+    std::unordered_map<std::size_t, std::vector<std::string>> configured;
+    std::unordered_set<std::size_t> conflicting;
     for (const nlohmann::json& entry : database) {
         if (!entry.is_object() || !entry.contains("file") || !entry["file"].is_string()) {
             return "compile database '" + path + "' has an entry without a file";
@@ -196,9 +259,15 @@ std::optional<std::string> Program::add_compile_commands() {
             file = fs::path(entry["directory"].get<std::string>()) / file;
         }
         std::string name = as_written(file.lexically_normal());
-        add_unit(name);
+        std::size_t unit = add_unit(name);
+        std::vector<std::string> configuration = build_configuration(entry);
+        auto [first, inserted] = configured.emplace(unit, configuration);
+        if (!inserted && first->second != configuration) conflicting.insert(unit);
         fs::path parent = fs::path(name).parent_path();
         input_directories_.push_back(parent.empty() ? "." : parent.string());
+    }
+    for (auto& [unit, configuration] : configured) {
+        if (conflicting.count(unit) == 0) units_[unit]->configuration = std::move(configuration);
     }
     return std::nullopt;
 }
@@ -522,8 +591,11 @@ void Program::read_unit(Unit& unit) {
     }
     HeaderFinder finder(*this, unit.path);
     unit.fragments_seen = fragment_identities_.size();
+    std::vector<std::string> configuration = unit.configuration;
+    configuration.insert(configuration.end(), line_.options.configuration.begin(),
+                         line_.options.configuration.end());
     unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
-                            line_.options.language, &finder, line_.options.configuration);
+                            line_.options.language, &finder, configuration);
     unit.include_names.clear();
     for (const EverydayWatch::Include& include : unit.parser->includes()) {
         if (!include.inside) unit.include_names.push_back(include.name);

@@ -307,6 +307,21 @@ ROWS = [
                                           b' {"directory": "..", "file": "b.c"},'
                                           b' {"directory": "..", "file": "c.c"}]'}),
      GCC + ["--compile-commands=build/compile_commands.json"], unused("../c.c", 2, "h"), 0, {}),
+    # The build's -D and -U decide the conditionals on those macros; a file the database
+    # builds twice, each time otherwise (port.c), is decided by neither.
+    ("--compile-commands with the build's -D and -U",
+     {"build": harness.DIRECTORY,
+      "m.c": b"void win(void) {}\nvoid lin(void) {}\nvoid verbose(void) {}\nvoid port(void);\n"
+             b"int main(void) {\n#ifdef _WIN32\n  win();\n#else\n  lin();\n#endif\n"
+             b"#if LEVEL > 1\n  verbose();\n#endif\n  port();\n  return 0;\n}\n",
+      "port.c": b"void on_win(void) {}\nvoid on_posix(void) {}\n"
+                b"void port(void) {\n#ifdef _WIN32\n  on_win();\n#else\n  on_posix();\n#endif\n}\n",
+      "build/compile_commands.json":
+      b'[{"directory": "..", "file": "m.c", "command": "cc -DLEVEL=1 -U _WIN32 -c m.c"},'
+      b' {"directory": "..", "file": "port.c", "arguments": ["cc", "-U_WIN32", "-c", "port.c"]},'
+      b' {"directory": "..", "file": "port.c", "arguments": ["cc", "-D_WIN32", "-c", "port.c"]}]'},
+     GCC + ["--compile-commands=build/compile_commands.json"],
+     unused("../m.c", 1, "win") + unused("../m.c", 3, "verbose"), 0, {}),
 ]
 
 
@@ -331,8 +346,8 @@ def run_row(exe, row):
     want_stderr = row[6].encode() if len(row) > 6 else b""
     layout = dict(layout)
     with harness.laid_out(_with_dirs(layout), prefix="cullsrc-program-") as tmp:
-        cwd = os.path.join(tmp, "build") if name == "--compile-commands" else tmp
-        if name == "--compile-commands":
+        cwd = os.path.join(tmp, "build") if name.startswith("--compile-commands") else tmp
+        if name.startswith("--compile-commands"):
             args = [a.replace("build/", "") for a in args]
         proc = harness.run_tool(exe, args, cwd)
         exact = {p: c for p, c in after.items() if not isinstance(c, tuple)}
