@@ -85,6 +85,8 @@ void HeaderMacros::read_file(const IncludedFile& file, std::size_t depth, bool c
     limits.line_splices = true;
     Lexer lexer(source, limits, Language::everyday);
     for (TokenKind kind : {COMMENT, DIRECTIVE, _CDECL}) lexer.set_skip(kind);
+    // The header sees the macros known where it is included, as the compiler reads it there.
+    lexer.macro_values() = values_;
     Reading reading(*this, file, depth, certain && file.sure);
     lexer.observe(&reading);
     try {

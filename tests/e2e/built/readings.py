@@ -152,18 +152,25 @@ ROWS = [
         ["trace.c:2:1: warning: unused function 'trace_dump' [unused-function]"],
         inputs=["cfg.h", "main.c", "trace.c"]),
     # The build's configuration given on the command line decides the conditionals on its
-    # macros, in every file: what only a platform it turns off calls is dead; a #define in
-    # the code overrides it, as it does the compiler's -D, so the log the level asks for stays.
+    # macros, in every file and in the headers they include: what only a platform it turns
+    # off calls is dead; a #define in the code overrides it, as it does the compiler's -D, so
+    # the log the level asks for stays.
     Row("configuration_on_the_command_line",
         {"port.c": '#include <stdio.h>\nvoid win_init(void) { puts("win"); }\n'
                    'void posix_init(void) { puts("posix"); }\n'
-                   'void verbose_log(void) { puts("log"); }\n',
-         "main.c": '#include <stdio.h>\nvoid win_init(void);\nvoid posix_init(void);\n'
-                   "void verbose_log(void);\n#define QUIET 0\n"
+                   'void verbose_log(void) { puts("log"); }\n'
+                   'void win_console(void) { puts("console"); }\n',
+         "plat.h": "#ifndef PLAT_H\n#define PLAT_H\n#ifdef _WIN32\n#define USE_CONSOLE 1\n"
+                   "#else\n#define USE_CONSOLE 0\n#endif\n#endif\n",
+         "main.c": '#include <stdio.h>\n#include "plat.h"\nvoid win_init(void);\n'
+                   "void posix_init(void);\nvoid verbose_log(void);\nvoid win_console(void);\n"
+                   "#define QUIET 0\n"
                    "int main(void) {\n#ifdef _WIN32\n    win_init();\n#else\n"
                    "    posix_init();\n#endif\n#if LEVEL > 1 && !QUIET\n    verbose_log();\n"
-                   '#endif\n    printf("%d\\n", 1);\n    return 0;\n}\n'},
-        ["port.c:2:1: warning: unused function 'win_init' [unused-function]"],
+                   "#endif\n#if USE_CONSOLE\n    win_console();\n#endif\n"
+                   '    printf("%d\\n", 1);\n    return 0;\n}\n'},
+        ["port.c:2:1: warning: unused function 'win_init' [unused-function]",
+         "port.c:5:1: warning: unused function 'win_console' [unused-function]"],
         options=["--undefine=_WIN32", "--define=LEVEL=2", "--define=QUIET=1"],
         cflags=["-DLEVEL=2"]),
 ]
