@@ -320,6 +320,7 @@ private:
                                          const void* declaration) const;
     FindPlace places(std::size_t unit) const;
     void explain_why();
+    void tell_why(const WhyAnswer& answer, std::string_view name);
     std::vector<TreeNode> call_tree() const;
 };
 

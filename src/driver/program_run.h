@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "analysis/why.h"
 #include "driver/command_line.h"
 
 namespace cullsrc {
@@ -24,6 +25,8 @@ struct ProgramHooks {
     std::function<std::unique_ptr<ReportSink>(const std::string& path)> report;
     // The sink for a file's copy, or null for none.
     std::function<TextSink*(const std::string& path)> copy;
+    // Told what --why answered, besides its words on the console.
+    std::function<void(WhyAnswer::Verdict)> why_verdict;
 };
 
 // A file's identity, whatever path names it.

@@ -172,8 +172,7 @@ void Program::explain_why() {
         Unit& unit = *units_.front();
         auto& record = const_cast<CallRecord&>(static_cast<RecordingReport&>(*unit.report).calls());
         record.settle(*unit.global);
-        console_.write(why_lines(cullsrc::explain_why(*unit.global, record, wanted, places(0)),
-                                 wanted));
+        tell_why(cullsrc::explain_why(*unit.global, record, wanted, places(0)), wanted);
         return;
     }
     // FILE:NAME picks the definitions of one file.
@@ -287,7 +286,12 @@ void Program::explain_why() {
     if (answer.verdict == WhyAnswer::Verdict::not_declared && !answer.locals.empty()) {
         answer.verdict = WhyAnswer::Verdict::locals_only;
     }
-    console_.write(why_lines(answer, wanted));
+    tell_why(answer, wanted);
+}
+
+void Program::tell_why(const WhyAnswer& answer, std::string_view name) {
+    console_.write(why_lines(answer, name));
+    if (hooks_ != nullptr && hooks_->why_verdict) hooks_->why_verdict(answer.verdict);
 }
 
 }  // namespace cullsrc::many_files

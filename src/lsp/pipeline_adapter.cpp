@@ -172,18 +172,15 @@ std::optional<std::string> explain_in_program(const std::string& root,
     CommandLine line = program_line(root, texts, language);
     line.options.report = "text";
     line.options.why = std::string(name);
+    std::optional<WhyAnswer::Verdict> verdict;
+    hooks.why_verdict = [&verdict](WhyAnswer::Verdict told) { verdict = told; };
     std::string answer;
     std::string errors;
     StringSink console(answer);
     StringSink error_sink(errors);
     if (run_program(line, console, error_sink, &hooks) != 0) return std::nullopt;
+    if (!verdict || *verdict == WhyAnswer::Verdict::not_declared) return std::nullopt;
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    constexpr std::string_view undeclared = ": not declared";
-    if (answer.empty() || (answer.size() >= undeclared.size() &&
-                           answer.compare(answer.size() - undeclared.size(), undeclared.size(),
-                                          undeclared) == 0)) {
-        return std::nullopt;
-    }
     return from_folder(std::move(answer), root);
 }
 
@@ -213,6 +210,7 @@ std::optional<std::string> explain(std::string_view text, Language language,
                                    std::string_view name) {
     std::string answer;
     Outcome outcome;
+    std::optional<WhyAnswer::Verdict> verdict;
     {
         Region region;
         RegionInUse region_in_use(region);
@@ -222,15 +220,12 @@ std::optional<std::string> explain(std::string_view text, Language language,
         WhyReport report(console, nowhere, name);
         outcome = run_pipeline(input, report, nowhere, "document", options_for(language));
         report.finish();
+        verdict = report.verdict();
     }
-    if (!outcome.completed) return std::nullopt;
-    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    // The answer's own words for a name the file does not declare at file scope.
-    constexpr std::string_view undeclared = ": not declared";
-    if (answer.size() >= undeclared.size() &&
-        answer.compare(answer.size() - undeclared.size(), undeclared.size(), undeclared) == 0) {
+    if (!outcome.completed || !verdict || *verdict == WhyAnswer::Verdict::not_declared) {
         return std::nullopt;
     }
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
     return answer;
 }
 

@@ -142,7 +142,9 @@ void WhyReport::analysed(Scope& global, const StringList& lines) {
         const std::vector<CodeWords::Word>& found = words.of(owner);
         return found.empty() ? -1 : found.front().at.line;
     };
-    console_.write(why_lines(explain_why(global, calls_, name_, place), name_));
+    WhyAnswer answer = explain_why(global, calls_, name_, place);
+    verdict_ = answer.verdict;
+    console_.write(why_lines(answer, name_));
 }
 
 void WhyReport::failed(const Failure& failure, const StringList* lines) {

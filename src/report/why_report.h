@@ -1,6 +1,7 @@
 #pragma once
 // --why=NAME: instead of a report, the one line that says what keeps NAME alive.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,15 @@ public:
     void analysed(Scope& global, const StringList& lines) override;
     void unused(const Finding&) override {}
     void failed(const Failure& failure, const StringList* lines) override;
+    // What the answer said, once the tree was analysed.
+    std::optional<WhyAnswer::Verdict> verdict() const { return verdict_; }
 
 private:
     TextSink& console_;
     TextSink& errors_;
     std::string name_;
     CallRecord calls_;
+    std::optional<WhyAnswer::Verdict> verdict_;
 };
 
 }  // namespace cullsrc
