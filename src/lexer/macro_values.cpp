@@ -155,6 +155,14 @@ private:
 
     // unary = ("!" | "-" | "+") unary | primary
     Value unary() {
+        // Nesting deeper than any condition a person writes is left unknown, within the stack.
+        if (++depth_ > max_depth) return fail();
+        Value value = signed_unary();
+        --depth_;
+        return value;
+    }
+
+    Value signed_unary() {
         if (accept("!")) {
             Value operand = unary();
             return operand ? Value{*operand == 0 ? 1 : 0} : std::nullopt;
@@ -237,9 +245,12 @@ private:
         token_ = text_.substr(from, pos_ - from);
     }
 
+    static constexpr int max_depth = 200;
+
     const MacroValues& values_;
     std::string_view text_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
     std::string_view token_;
     bool failed_ = false;
 };

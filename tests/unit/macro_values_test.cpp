@@ -43,6 +43,12 @@ TEST(MacroValues, EvaluatesWhatEveryBuildAgreesOn) {
         {"define X 0", "(X", std::nullopt},
         {"define X 0", "\"text\"", std::nullopt},
     };
+    // Nesting past what anyone writes is left unknown, and never exhausts the stack.
+    const std::string deep_not = std::string(1 << 20, '!') + "0";
+    const std::string deep_brackets = std::string(1 << 20, '(') + "1" + std::string(1 << 20, ')');
+    for (const std::string& deep : {deep_not, deep_brackets}) {
+        EXPECT_EQ(MacroValues{}.evaluate(deep), std::nullopt);
+    }
     for (const Case& c : cases) {
         MacroValues values;
         std::string definitions = c.definitions;
