@@ -200,10 +200,10 @@ private:
         next();
         if (starts_name(word[0])) {
             if (token_ == "(") return fail();  // a function-like macro's call
-            auto found = values_.known_.find(word);
-            if (found == values_.known_.end()) return std::nullopt;
-            if (!found->second.defined) return 0;
-            return found->second.value;
+            const Known* known = values_.lookup(word);
+            if (known == nullptr) return std::nullopt;
+            if (!known->defined) return 0;
+            return known->value;
         }
         if (word[0] >= '0' && word[0] <= '9') {
             Value value = integer_constant(word);
@@ -264,8 +264,11 @@ void MacroValues::read_directive(std::string_view text, bool certain) {
     if (name.empty()) return;
     if (!certain) {
         // A build may or may not have read it: from here on, the name is unknown.
-        auto found = known_.find(name);
-        if (found != known_.end()) known_.erase(found);
+        if (outer_ != nullptr) {
+            known_.insert_or_assign(std::string(name), Known{false, std::nullopt, true});
+        } else if (auto found = known_.find(name); found != known_.end()) {
+            known_.erase(found);
+        }
         return;
     }
     Known known{word == "define", std::nullopt};
@@ -279,9 +282,15 @@ std::optional<std::int64_t> MacroValues::evaluate(std::string_view condition) co
 }
 
 std::optional<bool> MacroValues::defined(std::string_view name) const {
-    auto found = known_.find(leading_name(trimmed(name)));
-    if (found == known_.end()) return std::nullopt;
-    return found->second.defined;
+    const Known* known = lookup(leading_name(trimmed(name)));
+    if (known == nullptr) return std::nullopt;
+    return known->defined;
+}
+
+const MacroValues::Known* MacroValues::lookup(std::string_view name) const {
+    auto found = known_.find(name);
+    if (found == known_.end()) return outer_ != nullptr ? outer_->lookup(name) : nullptr;
+    return found->second.unknown ? nullptr : &found->second;
 }
 
 }  // namespace cullsrc

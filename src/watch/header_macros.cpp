@@ -86,7 +86,7 @@ void HeaderMacros::read_file(const IncludedFile& file, std::size_t depth, bool c
     Lexer lexer(source, limits, Language::everyday);
     for (TokenKind kind : {COMMENT, DIRECTIVE, _CDECL}) lexer.set_skip(kind);
     // The header sees the macros known where it is included, as the compiler reads it there.
-    lexer.macro_values() = values_;
+    lexer.macro_values().fall_back_to(&values_);
     Reading reading(*this, file, depth, certain && file.sure);
     lexer.observe(&reading);
     try {
