@@ -5,8 +5,7 @@
 #include <span>
 #include <string>
 
-#include "analysis/code_words.h"
-#include "analysis/cut.h"
+#include "analysis/parsed_file.h"
 #include "analysis/starts.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
@@ -20,16 +19,6 @@ class Scope;
 class Source;
 class ReportSink;
 class TextSink;
-
-// How the parser's language cuts what is unused from the lines it read.
-CutRules cut_rules(Parser& parser);
-
-// The words of the code that `parser` read into `global` that `wanted` holds (all when it is
-// null), for the marking of everyday C; null for the default language.
-std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global, const NameSet* wanted);
-
-// Every byte read: the lines, one byte for each line end and one more for each CR LF.
-std::int64_t source_bytes(LineBuffer& buffer);
 
 // Reads the whole input into a tree, in as many readings as everyday C takes: the text behind
 // #if 0 as code first (so that it keeps at least what the default language keeps), then with
