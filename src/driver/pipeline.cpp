@@ -114,25 +114,15 @@ std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input
     return global;
 }
 
-std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
-                     char fill, const StartRules& starts) {
+std::int64_t process(ProgramModel& model, TextSink& output, char fill) {
     std::int64_t reported = 0;
+    ModelFile& file = model.file(0);
+    Parser& parser = *file.parser;
+    Scope& global = *file.global;
+    ReportSink& report = *file.report;
     with_stack_room([&] {
         for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
-        // The default language warns of every name it cannot bind: only everyday C knows
-        // type names, enumerators and the C library's objects.
-        KnownName known_name;
-        if (parser.language() == Language::everyday) {
-            known_name = [&parser](std::string_view name) { return parser.is_known_name(name); };
-        }
-        // A macro's names are used where the code names it.
-        const MacroUses* macros = parser.macro_uses();
-        std::unique_ptr<CodeWords> words;
-        if (macros != nullptr && macros->has_macros()) {
-            words = code_words(parser, global, &macros->macro_names());
-        }
-        mark_from_main(global, report, parser.language(), macros, parser.entry_names(),
-                       std::move(known_name), words.get(), &parser.line_buffer().lines(), &starts);
+        model.mark();
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(global, lines);

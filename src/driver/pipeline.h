@@ -9,6 +9,7 @@
 #include "analysis/starts.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
+#include "model/program_model.h"
 
 namespace cullsrc {
 
@@ -37,11 +38,10 @@ std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
 std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input,
                                   ReportSink& report, const LexerLimits& limits, Language language);
 
-// The rest of one run over a tree that `parser` read: mark from main and the other `starts`,
-// hand the marked tree to `report`, report every unused declaration and cut its range with
-// `fill`, write the kept lines to `output`. Returns how many unused declarations were reported.
-std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
-                     char fill = FILL_BYTE, const StartRules& starts = {});
+// The rest of one run over a program of one file, read: mark it from its starts, hand the
+// marked tree to its report, report every unused declaration and cut its range with `fill`,
+// write the kept lines to `output`. Returns how many unused declarations were reported.
+std::int64_t process(ProgramModel& model, TextSink& output, char fill = FILL_BYTE);
 
 // Whether `language` reads all of `input` without an error; nothing is reported.
 bool parses_whole(Source& input, const LexerLimits& limits, Language language);

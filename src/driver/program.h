@@ -41,6 +41,7 @@ constexpr std::uintmax_t large_program = std::uintmax_t{32} << 20;
 struct Unit {
     explicit Unit(ModelFile& model_file) : file(model_file) {}
     ModelFile& file;
+    std::unique_ptr<ReportSink> report;  // the model's file tells it
     std::string copy_place;  // where its copy goes: -o's file, or a place under --out-dir
     std::unique_ptr<Source> source;
     std::vector<std::string> include_names;  // what its #include "NAME" lines name at file scope

@@ -597,7 +597,10 @@ void Program::read_unit(Unit& unit) {
 // Files [first, end) read by a pool of workers. A region serves one thread, and the trees are
 // worked on and freed on this one: the workers take every block from the heap.
 void Program::parse_wave(std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i) units_[i]->file.report = make_report(units_[i]->file.path);
+    for (std::size_t i = first; i < end; ++i) {
+        units_[i]->report = make_report(units_[i]->file.path);
+        units_[i]->file.report = units_[i]->report.get();
+    }
     in_parallel(first, end, [this](std::size_t i) {
         if (low_memory_) {
             summarise_file(i);

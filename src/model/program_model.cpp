@@ -156,8 +156,14 @@ void ProgramModel::for_each_macro_name(std::size_t from, std::string_view macro,
     }
 }
 
-// The words of a file's code that name a macro of any file; none without macros.
+// The words of a file's code that name a macro of any file (of its own, when it is alone);
+// none without macros.
 std::unique_ptr<CodeWords> ProgramModel::words_of(Parser& parser, Scope& global) const {
+    if (files_.size() == 1) {
+        const MacroUses* macros = parser.macro_uses();
+        if (macros == nullptr || !macros->has_macros()) return nullptr;
+        return code_words(parser, global, &macros->macro_names());
+    }
     if (macros_.empty()) return nullptr;
     return code_words(parser, global, &macro_names_);
 }
@@ -204,7 +210,9 @@ bool defines_main(const Scope& global) {
 // main.
 bool ProgramModel::mark_starts(Marking& marking, Scope& global, Parser& parser,
                                bool every_definition) const {
-    if (defines_main(global)) marking.resolve_function(global, String("main"));
+    if (rules_.calls_main_always || defines_main(global)) {
+        marking.resolve_function(global, String("main"));
+    }
     return mark_other_starts(marking, global, &parser.line_buffer().lines(), parser.entry_names(),
                              rules_.starts, every_definition);
 }
@@ -225,9 +233,12 @@ KnownName known_names(Language language, Parser& parser) {
 
 void ProgramModel::mark() {
     unlink();
-    link();
-    link_macros();
+    // A file alone hands nothing to another.
     bool several = files_.size() > 1;
+    if (several) {
+        link();
+        link_macros();
+    }
     for (std::size_t i = 0; i < files_.size(); ++i) {
         ModelFile& file = *files_[i];
         file.global->executed = true;

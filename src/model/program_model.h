@@ -38,8 +38,9 @@ namespace cullsrc {
 struct ModelFile {
     std::string path;      // as the caller names it, in --why's steps and on the page
     std::string identity;  // the same file, whatever path names it
-    // What the file's marking tells, and its record of calls for --why and the call tree.
-    std::unique_ptr<ReportSink> report;
+    // What the file's marking tells, and its record of calls for --why and the call tree;
+    // the caller's.
+    ReportSink* report = nullptr;
     // In memory: its reading. Low memory: only while it is summarised or read again.
     std::unique_ptr<Parser> parser;
     std::unique_ptr<Scope> global;
@@ -65,6 +66,9 @@ struct ModelRules {
     StartRules starts;
     // Names that cross files are recorded, for --why or the call tree.
     bool records_crossings = false;
+    // main is called whether a file defines it or not, so that a missing main is told as
+    // any name a call leaves unbound; otherwise a program without starts is told once.
+    bool calls_main_always = false;
 };
 
 class ProgramModel {
