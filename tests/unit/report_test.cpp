@@ -34,6 +34,8 @@ TEST(JsonString, EscapesControlsAndReplacesBytesThatAreNotUtf8) {
         {"past U+10FFFF", "\xf4\x90\x80\x80", "\"\\uFFFD\\uFFFD\\uFFFD\\uFFFD\""},
         {"cut short at the end", "x\xe2\x82", "\"x\\uFFFD\\uFFFD\""},
         {"cut short by an ASCII byte", "\xe2\x82z", "\"\\uFFFD\\uFFFDz\""},
+        {"runs kept between escapes", "ab\"c\xc2\xa0x\x80y\nz\xc2\x85q",
+         "\"ab\\\"c\xc2\xa0x\\uFFFDy\\nz\\u0085q\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
