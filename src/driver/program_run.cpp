@@ -823,7 +823,8 @@ void Program::mark() {
 
 // The whole program in memory: marked at once, then reported and copied file by file.
 bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
-    link();
+    // What link() finds serves only the links between files (FileLinks): one file has none.
+    if (units_.size() > 1) link();
     link_macros();
     mark();
     if (why_) explain_why();
