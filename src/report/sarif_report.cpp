@@ -132,13 +132,13 @@ void SarifLog::write() const {
     separator = "\n";
     bool any = false;
     for (std::size_t i = 0; i < reports_.size(); ++i) {
-        for (const Finding& finding : reports_[i]->findings()) {
+        reports_[i]->findings().for_each([&](const Finding& finding) {
             out += separator;
             reports_[i]->append_result(out, finding, several ? static_cast<int>(i) : -1);
             separator = ",\n";
             any = true;
             hand_over_full_batch(console_, out);
-        }
+        });
     }
     out += any ? "\n      ]\n" : "]\n";
     out += "    }\n";
