@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "analysis/marking.h"
+#include "analysis/parsed_file.h"
 #include "analysis/unused.h"
 #include "driver/write_lines.h"
 #include "parser/parser.h"
@@ -16,59 +17,6 @@
 #include "watch/macro_uses.h"
 
 namespace cullsrc {
-
-namespace {
-
-// One flag per line read: whether it holds a directive.
-std::vector<char> directive_line_flags(LineBuffer& buffer) {
-    std::vector<char> flags(static_cast<std::size_t>(buffer.lines().size()), 0);
-    for (const LineBuffer::LineSpan& span : buffer.directive_lines()) {
-        for (std::int32_t line = span.first; line <= span.last; ++line) {
-            if (line >= 0 && static_cast<std::size_t>(line) < flags.size()) {
-                flags[static_cast<std::size_t>(line)] = 1;
-            }
-        }
-    }
-    return flags;
-}
-
-}  // namespace
-
-// The everyday language's cuts take whole declarations and leave every directive line whole,
-// but for an #include inside a declaration: what it includes is part of the declaration, and
-// goes with it.
-CutRules cut_rules(Parser& parser) {
-    CutRules rules;
-    if (parser.language() != Language::everyday) return rules;
-    rules.declaration_cuts = true;
-    rules.directive_lines = directive_line_flags(parser.line_buffer());
-    for (const EverydayWatch::Include& include : parser.includes()) {
-        if (!include.inside) continue;
-        for (std::int32_t line = include.first_line; line <= include.last_line; ++line) {
-            if (static_cast<std::size_t>(line) < rules.directive_lines.size()) {
-                rules.directive_lines[static_cast<std::size_t>(line)] = 0;
-            }
-        }
-    }
-    return rules;
-}
-
-std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global, const NameSet* wanted) {
-    if (parser.language() != Language::everyday) return nullptr;
-    LineBuffer& buffer = parser.line_buffer();
-    return std::make_unique<CodeWords>(global, buffer.lines(), directive_line_flags(buffer),
-                                       wanted);
-}
-
-std::int64_t source_bytes(LineBuffer& buffer) {
-    const StringList& lines = buffer.lines();
-    std::int64_t bytes = std::max<std::int64_t>(lines.size() - 1, 0);
-    std::size_t index = 0;
-    lines.for_each([&](const String& line) {
-        bytes += line.length() + (buffer.ended_by_crlf(index++) ? 1 : 0);
-    });
-    return bytes;
-}
 
 bool parses_whole(Source& input, const LexerLimits& limits, Language language) {
     SilentReport nobody;
@@ -166,25 +114,15 @@ std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input
     return global;
 }
 
-std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
-                     char fill, const StartRules& starts) {
+std::int64_t process(ProgramModel& model, TextSink& output, char fill) {
     std::int64_t reported = 0;
+    ModelFile& file = model.file(0);
+    Parser& parser = *file.parser;
+    Scope& global = *file.global;
+    ReportSink& report = *file.report;
     with_stack_room([&] {
         for (std::int64_t i = 0; i < parser.prototypes(); ++i) report.prototype();
-        // The default language warns of every name it cannot bind: only everyday C knows
-        // type names, enumerators and the C library's objects.
-        KnownName known_name;
-        if (parser.language() == Language::everyday) {
-            known_name = [&parser](std::string_view name) { return parser.is_known_name(name); };
-        }
-        // A macro's names are used where the code names it.
-        const MacroUses* macros = parser.macro_uses();
-        std::unique_ptr<CodeWords> words;
-        if (macros != nullptr && macros->has_macros()) {
-            words = code_words(parser, global, &macros->macro_names());
-        }
-        mark_from_main(global, report, parser.language(), macros, parser.entry_names(),
-                       std::move(known_name), words.get(), &parser.line_buffer().lines(), &starts);
+        model.mark();
         StringList& lines = parser.line_buffer().lines();
         report.source_bytes(source_bytes(parser.line_buffer()));
         report.analysed(global, lines);

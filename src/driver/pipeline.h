@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
-#include "analysis/code_words.h"
-#include "analysis/cut.h"
+#include "analysis/parsed_file.h"
 #include "analysis/starts.h"
 #include "lexer/language.h"
 #include "lexer/lexer.h"
+#include "model/program_model.h"
 
 namespace cullsrc {
 
@@ -20,16 +20,6 @@ class Scope;
 class Source;
 class ReportSink;
 class TextSink;
-
-// How the parser's language cuts what is unused from the lines it read.
-CutRules cut_rules(Parser& parser);
-
-// The words of the code that `parser` read into `global` that `wanted` holds (all when it is
-// null), for the marking of everyday C; null for the default language.
-std::unique_ptr<CodeWords> code_words(Parser& parser, Scope& global, const NameSet* wanted);
-
-// Every byte read: the lines, one byte for each line end and one more for each CR LF.
-std::int64_t source_bytes(LineBuffer& buffer);
 
 // Reads the whole input into a tree, in as many readings as everyday C takes: the text behind
 // #if 0 as code first (so that it keeps at least what the default language keeps), then with
@@ -48,11 +38,10 @@ std::unique_ptr<Scope> read_tree(std::unique_ptr<Parser>& parser, Source& input,
 std::unique_ptr<Scope> read_lines(std::unique_ptr<Parser>& parser, Source& input,
                                   ReportSink& report, const LexerLimits& limits, Language language);
 
-// The rest of one run over a tree that `parser` read: mark from main and the other `starts`,
-// hand the marked tree to `report`, report every unused declaration and cut its range with
-// `fill`, write the kept lines to `output`. Returns how many unused declarations were reported.
-std::int64_t process(Parser& parser, Scope& global, ReportSink& report, TextSink& output,
-                     char fill = FILL_BYTE, const StartRules& starts = {});
+// The rest of one run over a program of one file, read: mark it from its starts, hand the
+// marked tree to its report, report every unused declaration and cut its range with `fill`,
+// write the kept lines to `output`. Returns how many unused declarations were reported.
+std::int64_t process(ProgramModel& model, TextSink& output, char fill = FILL_BYTE);
 
 // Whether `language` reads all of `input` without an error; nothing is reported.
 bool parses_whole(Source& input, const LexerLimits& limits, Language language);

@@ -19,6 +19,7 @@
 #include "driver/program.h"
 #include "driver/signal_cleanup.h"
 #include "driver/write_lines.h"
+#include "report/why_report.h"
 #include "support/stack_room.h"
 
 namespace cullsrc {
@@ -82,27 +83,6 @@ std::string identity(const std::string& path) {
     return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
 }
 
-// The function whose code `scope` is, or null for a global scope.
-const Scope* function_of(const Scope* scope) {
-    while (scope->parent != nullptr && scope->parent->parent != nullptr) scope = scope->parent;
-    return scope->parent == nullptr ? nullptr : scope;
-}
-
-bool FileLinks::reach(Scope& from, std::string_view name, const void* origin) {
-    return program_.reach(unit_, from, name, origin);
-}
-
-bool FileLinks::has_macro(std::string_view name) { return program_.has_macro(unit_, name); }
-
-void FileLinks::for_each_macro_name(std::string_view macro,
-                                    const std::function<void(std::string_view)>& visit) {
-    program_.for_each_macro_name(unit_, macro, visit);
-}
-
-bool FileLinks::named_by_macros(std::string_view name) { return program_.named_by_macros(name); }
-
-bool FileLinks::declares(std::string_view name) { return program_.declares(name); }
-
 std::unique_ptr<ReportSink> Program::make_report(const std::string& path) {
     if (why_) return std::make_unique<RecordingReport>(console_, errors_);
     if (hooks_ != nullptr && hooks_->report) return hooks_->report(path);
@@ -120,16 +100,26 @@ void Program::refuse(const std::string& message) {
     if (!why_) program_report_->finish({});
 }
 
+Program::Program(const CommandLine& line, TextSink& console, TextSink& errors,
+                 const ProgramHooks* hooks)
+    : line_(line),
+      console_(console),
+      errors_(errors),
+      hooks_(hooks),
+      jobs_(line.jobs > 0 ? line.jobs : std::max(1U, std::thread::hardware_concurrency())),
+      why_(!line.options.why.empty()) {
+    format_ = find_report_format(line.options.report);
+    if (format_ != nullptr) program_report_ = make_program_report(*format_, console_, errors_);
+    call_tree_wanted_ = !why_ && program_report_ && program_report_->shows_call_tree();
+    model_ = std::make_unique<ProgramModel>(
+        ModelRules{line.options.language, StartRules{line.options.roots, line.options.library},
+                   why_ || call_tree_wanted_});
+}
+
 std::size_t Program::add_unit(const std::string& path) {
-    std::string key = identity(path);
-    auto found = by_identity_.find(key);
-    if (found != by_identity_.end()) return found->second;
-    auto unit = std::make_unique<Unit>();
-    unit->path = path;
-    unit->identity = key;
-    units_.push_back(std::move(unit));
-    by_identity_.emplace(key, units_.size() - 1);
-    return units_.size() - 1;
+    std::size_t index = model_->add(path, identity(path));
+    if (index == units_.size()) units_.push_back(std::make_unique<Unit>(model_->file(index)));
+    return index;
 }
 
 std::optional<std::string> Program::add_operand(const std::string& operand) {
@@ -344,9 +334,9 @@ bool Program::read_in_place(const std::string& from, std::string_view name) cons
 // included inside a declaration, whose copy goes with the others.
 void Program::find_includes(std::size_t index) {
     for (const std::string& name : units_[index]->include_names) {
-        if (std::optional<std::string> header = find_header(units_[index]->path, name)) {
+        if (std::optional<std::string> header = find_header(units_[index]->file.path, name)) {
             std::size_t found = add_unit(*header);
-            units_[index]->includes.push_back(found);
+            units_[index]->file.includes.push_back(found);
         }
     }
     for (const std::string& path : units_[index]->inside_paths) add_unit(path);
@@ -358,14 +348,15 @@ void Program::find_includes(std::size_t index) {
 std::vector<std::size_t> Program::find_fragments() {
     for (const auto& unit : units_) {
         for (const std::string& path : unit->inside_paths) {
-            auto found = by_identity_.find(identity(path));
-            if (found == by_identity_.end()) continue;
-            units_[found->second]->fragment = true;
-            fragment_identities_.insert(found->first);
+            std::string key = identity(path);
+            std::optional<std::size_t> found = model_->find(key);
+            if (!found) continue;
+            units_[*found]->file.fragment = true;
+            fragment_identities_.insert(key);
         }
     }
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        if (units_[i]->fragment && !units_[i]->parsed) read_fragment(i);
+        if (units_[i]->file.fragment && !units_[i]->parsed) read_fragment(i);
     }
     std::vector<std::size_t> again;
     for (std::size_t i = 0; i < units_.size(); ++i) {
@@ -374,8 +365,8 @@ std::vector<std::size_t> Program::find_fragments() {
             unit.fragments_seen == fragment_identities_.size()) {
             continue;
         }
-        if (std::any_of(unit.includes.begin(), unit.includes.end(),
-                        [&](std::size_t header) { return units_[header]->fragment; })) {
+        if (std::any_of(unit.file.includes.begin(), unit.file.includes.end(),
+                        [&](std::size_t header) { return units_[header]->file.fragment; })) {
             again.push_back(i);
         }
     }
@@ -386,7 +377,7 @@ std::vector<std::size_t> Program::find_fragments() {
 void Program::read_again(const std::vector<std::size_t>& indexes) {
     for (std::size_t i : indexes) {
         units_[i]->parsed = false;
-        units_[i]->includes.clear();
+        units_[i]->file.includes.clear();
     }
     in_parallel(0, indexes.size(), [&](std::size_t k) {
         if (low_memory_) {
@@ -424,8 +415,8 @@ void Program::read_fragment(std::size_t index) {
     Unit& unit = *units_[index];
     unit.failure.reset();
     unit.failure_has_lines = false;
-    unit.global.reset();
-    unit.parser.reset();
+    unit.file.global.reset();
+    unit.file.parser.reset();
     unit.lines_only = true;
     if (low_memory_) {
         summarise_file(index);
@@ -464,7 +455,7 @@ std::optional<std::string> Program::place_copies() {
     if (error) root = "/";
     std::vector<fs::path> places;
     for (const auto& unit : units_) {
-        places.push_back((root / unit->path).lexically_normal());
+        places.push_back((root / unit->file.path).lexically_normal());
         while (root.has_relative_path() && !lies_under(places.back(), root)) {
             root = root.parent_path();
         }
@@ -494,10 +485,10 @@ std::optional<Failure> Program::check_copy_places() const {
     for (const auto& unit : units_) {
         const std::string& target = unit->copy_place;
         if (target.empty()) continue;
-        if (identity(target) == unit->identity) {
+        if (identity(target) == unit->file.identity) {
             return plain_failure("input and output are the same file: '" + target + "'");
         }
-        if (auto refusal = replace_refusal(unit->path, target, line_.force)) return refusal;
+        if (auto refusal = replace_refusal(unit->file.path, target, line_.force)) return refusal;
     }
     return std::nullopt;
 }
@@ -521,7 +512,7 @@ bool Program::extended_reads(const Failure& failure, const ReportSink& report,
 // The text that stands in for the file, if the caller gave one.
 std::optional<std::string_view> Program::text_of(const Unit& unit) const {
     if (hooks_ == nullptr) return std::nullopt;
-    auto found = hooks_->texts.find(unit.identity);
+    auto found = hooks_->texts.find(unit.file.identity);
     if (found == hooks_->texts.end()) return std::nullopt;
     return found->second;
 }
@@ -529,7 +520,7 @@ std::optional<std::string_view> Program::text_of(const Unit& unit) const {
 // The copy of a file whose caller asked for it in a sink.
 void Program::hand_copy(Unit& unit) const {
     if (hooks_ == nullptr || !hooks_->copy) return;
-    if (TextSink* sink = hooks_->copy(unit.path)) cullsrc::write_lines(unit.parser->line_buffer(), *sink);
+    if (TextSink* sink = hooks_->copy(unit.file.path)) cullsrc::write_lines(unit.file.parser->line_buffer(), *sink);
 }
 
 // Reads one file into its tree, on any thread: the file's failure is kept, to be told in the
@@ -538,24 +529,24 @@ void Program::parse(std::size_t index) {
     Unit& unit = *units_[index];
     auto keep = [&](Failure failure, bool with_lines) {
         unit.failure = std::move(failure);
-        unit.failure_has_lines = with_lines && unit.parser != nullptr;
+        unit.failure_has_lines = with_lines && unit.file.parser != nullptr;
     };
     File input;
     if (std::optional<std::string_view> text = text_of(unit)) {
         unit.source = std::make_unique<Source>(*text);
     } else {
-        input.reset(std::fopen(unit.path.c_str(), "r"));
+        input.reset(std::fopen(unit.file.path.c_str(), "r"));
         if (!input) {
             int reason = errno;
-            Failure failure = file_failure("cannot open input file", unit.path, reason);
-            if (reason == ENOENT && names_old_output(line_, unit.path)) {
+            Failure failure = file_failure("cannot open input file", unit.file.path, reason);
+            if (reason == ENOENT && names_old_output(line_, unit.file.path)) {
                 failure = plain_failure(failure.message + " (to write a copy, use -o FILE)");
             }
             return keep(std::move(failure), false);
         }
         struct stat info {};
         if (fstat(fileno(input.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
-            return keep(file_failure("cannot open input file", unit.path, EISDIR), false);
+            return keep(file_failure("cannot open input file", unit.file.path, EISDIR), false);
         }
         unit.source = std::make_unique<Source>(input.get());
     }
@@ -563,16 +554,16 @@ void Program::parse(std::size_t index) {
         read_unit(unit);
         unit.parsed = true;
     } catch (const Failure& failure) {
-        if (unit.parser && failure.line >= 0) {
-            unit.parser->line_buffer().add_line(unit.source->take_line(false));
+        if (unit.file.parser && failure.line >= 0) {
+            unit.file.parser->line_buffer().add_line(unit.source->take_line(false));
         }
         Failure told = failure;
-        told.extended_reads = extended_reads(told, *unit.report, unit.path);
+        told.extended_reads = extended_reads(told, *unit.file.report, unit.file.path);
         keep(told, true);
     } catch (const InputTooLarge&) {
-        keep(file_failure("input too large:", unit.path, 0), true);
+        keep(file_failure("input too large:", unit.file.path, 0), true);
     } catch (const ReadFailure& failure) {
-        keep(file_failure("cannot read input file", unit.path, failure.error), true);
+        keep(file_failure("cannot read input file", unit.file.path, failure.error), true);
     } catch (const std::bad_alloc&) {
         keep(plain_failure("out of memory"), false);
     }
@@ -585,28 +576,31 @@ void Program::read_unit(Unit& unit) {
     // One operand reads as a one-file run always has; splices only across several.
     limits.line_splices = operand_units_ > 1;
     if (unit.lines_only) {
-        unit.global = read_lines(unit.parser, *unit.source, *unit.report, limits,
+        unit.file.global = read_lines(unit.file.parser, *unit.source, *unit.file.report, limits,
                                  line_.options.language);
         return;
     }
-    HeaderFinder finder(*this, unit.path);
+    HeaderFinder finder(*this, unit.file.path);
     unit.fragments_seen = fragment_identities_.size();
     std::vector<std::string> configuration = unit.configuration;
     configuration.insert(configuration.end(), line_.options.configuration.begin(),
                          line_.options.configuration.end());
-    unit.global = read_tree(unit.parser, *unit.source, *unit.report, limits,
+    unit.file.global = read_tree(unit.file.parser, *unit.source, *unit.file.report, limits,
                             line_.options.language, &finder, configuration);
     unit.include_names.clear();
-    for (const EverydayWatch::Include& include : unit.parser->includes()) {
+    for (const EverydayWatch::Include& include : unit.file.parser->includes()) {
         if (!include.inside) unit.include_names.push_back(include.name);
     }
-    unit.inside_paths = unit.parser->included_inside();
+    unit.inside_paths = unit.file.parser->included_inside();
 }
 
 // Files [first, end) read by a pool of workers. A region serves one thread, and the trees are
 // worked on and freed on this one: the workers take every block from the heap.
 void Program::parse_wave(std::size_t first, std::size_t end) {
-    for (std::size_t i = first; i < end; ++i) units_[i]->report = make_report(units_[i]->path);
+    for (std::size_t i = first; i < end; ++i) {
+        units_[i]->report = make_report(units_[i]->file.path);
+        units_[i]->file.report = units_[i]->report.get();
+    }
     in_parallel(first, end, [this](std::size_t i) {
         if (low_memory_) {
             summarise_file(i);
@@ -639,149 +633,37 @@ void Program::in_parallel(std::size_t first, std::size_t end,
     for (std::thread& worker : pool) worker.join();
 }
 
-// What each file includes, directly or not.
-void Program::link_includes() {
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        std::vector<std::size_t> walk = unit.includes;
-        while (!walk.empty()) {
-            std::size_t next = walk.back();
-            walk.pop_back();
-            if (next == i || !unit.reaches.insert(next).second) continue;
-            for (std::size_t further : units_[next]->includes) walk.push_back(further);
+// A marked file to its report, and its unused declarations cut from its lines. A file
+// included inside a declaration loses nothing.
+void Program::report_file(Unit& unit) {
+    ModelFile& file = unit.file;
+    StringList& lines = file.parser->line_buffer().lines();
+    file.report->source_bytes(source_bytes(file.parser->line_buffer()));
+    file.report->analysed(*file.global, lines);
+    if (file.fragment) {
+        file.report->reported();
+        return;
+    }
+    unit.unused = report_unused(*file.global, lines, *file.report, line_.options.fill,
+                                cut_rules(*file.parser));
+}
+
+// --why's words, and its verdict to a caller that asks for it.
+void Program::tell_why() {
+    WhyAnswer answer = model_->why(line_.options.why);
+    std::string_view name = line_.options.why;
+    // FILE:NAME asks of one file's definitions; the words name NAME alone.
+    std::size_t colon = name.rfind(':');
+    if (units_.size() > 1 && colon != std::string_view::npos) {
+        for (const auto& unit : units_) {
+            if (unit->file.path == name.substr(0, colon)) {
+                name = name.substr(colon + 1);
+                break;
+            }
         }
     }
-}
-
-// Every file's definitions by name.
-void Program::link() {
-    link_includes();
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        unit.global->children.for_each([&](Scope* function) {
-            if (function->name.length() == 0) return;
-            definitions_[function->name.view()].push_back(Definition{i, function->internal});
-        });
-        unit.global->variables.for_each([&](Variable* variable) {
-            definitions_[variable->name.view()].push_back(Definition{i, variable->internal});
-        });
-        for_each_declared_name(*unit.global, *unit.parser,
-                               [&](std::string_view name) { declared_names_.insert(name); });
-    }
-}
-
-void for_each_declared_name(Scope& global, const Parser& parser,
-                            const std::function<void(std::string_view)>& visit) {
-    global.children.for_each([&](Scope* function) {
-        if (function->name.length() != 0) visit(function->name.view());
-    });
-    global.variables.for_each([&](Variable* variable) { visit(variable->name.view()); });
-    parser.for_each_declared_name(visit);
-}
-
-void Program::add_macro(std::size_t unit, std::string_view name,
-                        std::vector<std::string_view> body) {
-    for (std::string_view used : body) macro_body_names_.insert(used);
-    macro_names_.insert(name);
-    macros_[name].push_back(MacroBody{unit, std::move(body)});
-}
-
-// In memory: from each file's parser.
-void Program::link_macros() {
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        const MacroUses* macros = units_[i]->parser->macro_uses();
-        if (macros == nullptr) continue;
-        macros->for_each_macro([&](const std::string& name, const std::vector<MacroName>& body) {
-            std::vector<std::string_view> names;
-            names.reserve(body.size());
-            for (const MacroName& used : body) names.emplace_back(used.name);
-            add_macro(i, name, std::move(names));
-        });
-    }
-}
-
-bool Program::has_macro(std::size_t from, std::string_view name) const {
-    auto found = macros_.find(name);
-    if (found == macros_.end()) return false;
-    for (const MacroBody& body : found->second) {
-        if (body.unit != from) return true;
-    }
-    return false;
-}
-
-void Program::for_each_macro_name(std::size_t from, std::string_view macro,
-                                  const std::function<void(std::string_view)>& visit) const {
-    auto found = macros_.find(macro);
-    if (found == macros_.end()) return;
-    for (const MacroBody& body : found->second) {
-        if (body.unit == from) continue;
-        for (std::string_view name : body.names) visit(name);
-    }
-}
-
-// The words of a file's code that name a macro of any file; none without macros.
-std::unique_ptr<CodeWords> Program::words_of(std::size_t unit, Parser& parser,
-                                             Scope& global) const {
-    (void)unit;
-    if (macros_.empty()) return nullptr;
-    return code_words(parser, global, &macro_names_);
-}
-
-// Whether a name that file `from` hands over binds a definition of file `to`: an external
-// one always, a static one only between a file and the headers it includes.
-bool Program::links(std::size_t from, std::size_t to, bool internal) const {
-    if (from == to) return false;
-    return !internal || units_[from]->reaches.count(to) != 0 || units_[to]->reaches.count(from) != 0;
-}
-
-// A name that file `from` leaves unbound, or binds to something external, binds every
-// external definition of it in the other files, and the static ones of the files that
-// `from` includes or that include it (a header's static inline function).
-bool Program::reach(std::size_t from, Scope& scope, std::string_view name, const void* origin) {
-    auto found = definitions_.find(name);
-    if (found == definitions_.end()) return false;
-    bool any = false;
-    for (const Definition& definition : found->second) {
-        if (!links(from, definition.unit, definition.internal)) continue;
-        any = true;
-        if (why_ || call_tree_wanted_) {
-            crossings_.push_back(Crossing{&scope, origin, from, definition.unit, found->first});
-        }
-        // The map's own key stands for the name: one text per name, whichever file names it.
-        if (queued_.insert({definition.unit, found->first.data()}).second) {
-            pending_.emplace_back(definition.unit, found->first);
-        }
-    }
-    return any;
-}
-
-// A function main starts the run; a variable of that name does not, as in one file.
-bool defines_main(const Scope& global) {
-    bool found = false;
-    const_cast<Scope&>(global).children.for_each(
-        [&](Scope* function) { found = found || function->name.view() == "main"; });
-    return found;
-}
-
-// The calls that start one file's run: its main (in a program, only where it defines one),
-// then the starts every run shares. Returns whether the file has starts of its own besides
-// main.
-bool Program::mark_starts(Marking& marking, Scope& global, Parser& parser,
-                          bool every_definition) const {
-    if (defines_main(global)) marking.resolve_function(global, String("main"));
-    return mark_other_starts(marking, global, &parser.line_buffer().lines(), parser.entry_names(),
-                             StartRules{line_.options.roots, line_.options.library},
-                             every_definition);
-}
-
-// Whether any file defines main or has starts of its own, or the command line names starts.
-bool Program::has_start() const {
-    if (line_.options.library || !line_.options.roots.empty()) return true;
-    for (const auto& unit : units_) {
-        if (unit->own_starts) return true;
-        if (unit->summary ? unit->summary->defines_main : defines_main(*unit->global)) return true;
-    }
-    return false;
+    console_.write(why_lines(answer, name));
+    if (hooks_ != nullptr && hooks_->why_verdict) hooks_->why_verdict(answer.verdict);
 }
 
 // Once for the whole run, beside the report; a caller that gives its own reports (the
@@ -792,60 +674,20 @@ void Program::tell_no_start() {
     if (!why_) program_report_->warn(no_start_note);
 }
 
-// As in one file: only everyday C knows type names, enumerators and the C library's objects.
-KnownName known_names(Language language, Parser& parser) {
-    if (language != Language::everyday) return {};
-    return [&parser](std::string_view name) { return parser.is_known_name(name); };
-}
-
-void Program::mark() {
-    bool several = units_.size() > 1;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        Unit& unit = *units_[i];
-        unit.global->executed = true;
-        if (several) unit.others = std::make_unique<FileLinks>(*this, i);
-        unit.words = words_of(i, *unit.parser, *unit.global);
-        unit.marking = std::make_unique<Marking>(
-            *unit.global, *unit.report, line_.options.language, unit.parser->macro_uses(),
-            known_names(line_.options.language, *unit.parser), unit.others.get(),
-            unit.words.get());
-    }
-    for (const auto& unit : units_) {
-        unit->own_starts = mark_starts(*unit->marking, *unit->global, *unit->parser, unit->fragment);
-    }
-    for (const auto& unit : units_) unit->marking->mark_file_scope_uses();
-    while (!pending_.empty()) {
-        auto [index, name] = pending_.front();
-        pending_.pop_front();
-        units_[index]->marking->mark_definitions(name);
-    }
-}
-
 // The whole program in memory: marked at once, then reported and copied file by file.
 bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
-    // What link() finds serves only the links between files (FileLinks): one file has none.
-    if (units_.size() > 1) link();
-    link_macros();
-    mark();
-    if (why_) explain_why();
+    model_->mark();
+    if (why_) tell_why();
     for (auto& unit : units_) {
-        StringList& lines = unit->parser->line_buffer().lines();
-        unit->report->source_bytes(source_bytes(unit->parser->line_buffer()));
-        unit->report->analysed(*unit->global, lines);
-        if (unit->fragment) {
-            unit->report->reported();
-        } else {
-            unit->unused = report_unused(*unit->global, lines, *unit->report,
-                                         line_.options.fill, cut_rules(*unit->parser));
-        }
+        report_file(*unit);
         unused += unit->unused;
         hand_copy(*unit);
     }
     for (auto& unit : units_) {
         if (unit->copy_place.empty()) continue;
         if (auto problem =
-                copies.write(unit->path, unit->parser->line_buffer(), unit->copy_place)) {
-            unit->report->failed(*problem, nullptr);
+                copies.write(unit->file.path, unit->file.parser->line_buffer(), unit->copy_place)) {
+            unit->file.report->failed(*problem, nullptr);
             return false;
         }
     }
@@ -881,23 +723,23 @@ int Program::run() {
             if (unit->parsed) continue;
             failed = true;
             const StringList* lines =
-                unit->failure_has_lines ? &unit->parser->line_buffer().lines() : nullptr;
-            unit->report->failed(*unit->failure, lines);
+                unit->failure_has_lines ? &unit->file.parser->line_buffer().lines() : nullptr;
+            unit->file.report->failed(*unit->failure, lines);
         }
         if (failed) return;
         // Headers reached by #include are inputs too.
         if (auto problem = check_places(line_, identities(), operand_units_)) {
-            units_.front()->report->failed(plain_failure(*problem), nullptr);
+            units_.front()->file.report->failed(plain_failure(*problem), nullptr);
             failed = true;
             return;
         }
         if (auto problem = place_copies()) {
-            units_.front()->report->failed(plain_failure(*problem), nullptr);
+            units_.front()->file.report->failed(plain_failure(*problem), nullptr);
             failed = true;
             return;
         }
         if (auto problem = check_copy_places()) {
-            units_.front()->report->failed(*problem, nullptr);
+            units_.front()->file.report->failed(*problem, nullptr);
             failed = true;
             return;
         }
@@ -905,17 +747,17 @@ int Program::run() {
         failed = !(low_memory_ ? analyse_summaries(copies, unused) : analyse_whole(copies, unused));
         if (failed) return;
         if (auto problem = copies.commit()) {
-            units_.front()->report->failed(*problem, nullptr);
+            units_.front()->file.report->failed(*problem, nullptr);
             failed = true;
         }
     });
-    if (analysed && !has_start()) tell_no_start();
+    if (analysed && !model_->has_start()) tell_no_start();
     for (auto& unit : units_) {
-        if (unit->report) unit->report->finish();
+        if (unit->file.report) unit->file.report->finish();
     }
     // A page of files that were all analysed, or the one that tells the first failure.
     if (!why_) {
-        program_report_->finish(call_tree_wanted_ && analysed ? call_tree()
+        program_report_->finish(call_tree_wanted_ && analysed ? model_->call_tree()
                                                               : std::vector<TreeNode>{});
     }
     if (failed) return 1;

@@ -112,16 +112,19 @@ int run_files(const char* input_path, const char* output_path, ReportSink& repor
 
 Outcome run_pipeline(Source& input, ReportSink& report, TextSink& output, const char* input_path,
                      const Options& options, const ReadAgain& again) {
-    std::unique_ptr<Parser> parser;
+    // A program of one file, whose missing main is told as any call left unbound.
+    ProgramModel model(ModelRules{options.language, StartRules{options.roots, options.library},
+                                  false, true});
+    ModelFile& file = model.file(model.add(input_path, input_path));
+    file.report = &report;
+    std::unique_ptr<Parser>& parser = file.parser;
     auto lines_read = [&]() -> const StringList* {
         return parser ? &parser->line_buffer().lines() : nullptr;
     };
     try {
-        std::unique_ptr<Scope> global =
-            read_tree(parser, input, report, options.limits, options.language, nullptr,
-                      options.configuration);
-        return Outcome{true, process(*parser, *global, report, output, options.fill,
-                                     StartRules{options.roots, options.library})};
+        file.global = read_tree(parser, input, report, options.limits, options.language, nullptr,
+                                options.configuration);
+        return Outcome{true, process(model, output, options.fill)};
     } catch (const Failure& failure) {
         if (parser) {
             for (std::int64_t i = 0; i < parser->prototypes(); ++i) report.prototype();

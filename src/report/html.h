@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lexer/position.h"
+#include "model/tree_node.h"
 #include "report/unresolved_names.h"
 #include "sink/finding.h"
 
@@ -41,14 +42,6 @@ struct ErrorPage {
     std::string_view message;
     // The default language refused what --extended reads.
     bool extended_reads = false;
-};
-
-// One function of a program's call tree, in the order of a walk from the mains: `depth` 0
-// for a main, one more than its caller's otherwise.
-struct TreeNode {
-    std::size_t file;  // its page among the program's pages
-    const Scope* function;
-    std::int32_t depth;
 };
 
 // They write the whole page in one pass over the lines, in time linear in the source.

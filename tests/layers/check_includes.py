@@ -12,7 +12,7 @@ import re
 import sys
 
 # From the bottom up. The README's layout section describes each.
-LAYERS = ["support", "lexer", "watch", "scope", "sink", "parser", "analysis", "report", "driver", "lsp"]
+LAYERS = ["support", "lexer", "watch", "scope", "sink", "parser", "analysis", "model", "report", "driver", "lsp"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/[^"]*"')
 

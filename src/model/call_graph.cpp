@@ -1,16 +1,19 @@
-#include "driver/program.h"
-
 #include <algorithm>
 #include <deque>
 
-#include "analysis/why.h"
-#include "driver/pipeline.h"
-#include "report/why_report.h"
+#include "analysis/parsed_file.h"
+#include "model/program_model.h"
 
 // The calls of the whole program across files: --why's chains and the HTML page's call tree.
-namespace cullsrc::many_files {
+namespace cullsrc {
 
 namespace {
+
+// The function whose code `scope` is, or null for a global scope.
+const Scope* function_of(const Scope* scope) {
+    while (scope->parent != nullptr && scope->parent->parent != nullptr) scope = scope->parent;
+    return scope->parent == nullptr ? nullptr : scope;
+}
 
 // What names something in a file's record: the expansion `origin`, or else `from`'s function.
 const void* source_of(const CallRecord& record, Scope& from, const void* origin) {
@@ -20,20 +23,20 @@ const void* source_of(const CallRecord& record, Scope& from, const void* origin)
 
 }  // namespace
 
-Program::Graph Program::graph() const {
+ProgramModel::Graph ProgramModel::graph() const {
     Graph whole;
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        units_[i]->global->children.for_each([&](Scope* function) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        files_[i]->global->children.for_each([&](Scope* function) {
             if (function->name.length() == 0) return;
-            whole.unit_of[function] = i;
+            whole.file_of[function] = i;
             whole.functions[function->name.view()].push_back(function);
         });
-        units_[i]->global->variables.for_each([&](Variable* variable) {
+        files_[i]->global->variables.for_each([&](Variable* variable) {
             whole.variables[variable->name.view()].emplace_back(i, variable);
         });
     }
-    for (const auto& unit : units_) {
-        const CallRecord* record = unit->report->call_record();
+    for (const auto& file : files_) {
+        const CallRecord* record = file->report->call_record();
         if (record == nullptr) continue;
         record->for_each_call([&](Scope& from, Scope& function, const void* origin) {
             if (const void* caller = source_of(*record, from, origin)) {
@@ -52,16 +55,16 @@ Program::Graph Program::graph() const {
         });
     }
     for (const Crossing& crossing : crossings_) {
-        const CallRecord* record = units_[crossing.from_unit]->report->call_record();
+        const CallRecord* record = files_[crossing.from_file]->report->call_record();
         const void* caller = record != nullptr
                                  ? source_of(*record, *crossing.from, crossing.origin)
                                  : function_of(crossing.from);
         if (caller == nullptr) continue;
         for (const Scope* function : whole.functions[crossing.name]) {
-            if (whole.unit_of[function] == crossing.unit) whole.callees[caller].push_back(function);
+            if (whole.file_of[function] == crossing.file) whole.callees[caller].push_back(function);
         }
-        for (const auto& [unit, variable] : whole.variables[crossing.name]) {
-            if (unit == crossing.unit) whole.users[variable].push_back(caller);
+        for (const auto& [index, variable] : whole.variables[crossing.name]) {
+            if (index == crossing.file) whole.users[variable].push_back(caller);
         }
     }
     return whole;
@@ -70,7 +73,7 @@ Program::Graph Program::graph() const {
 // Each live function once, below the function that reaches it first on a shortest chain from
 // a main, in the order of a walk down the tree; a macro's expansion passes its names on to the
 // function whose code named the macro.
-std::vector<TreeNode> Program::call_tree() const {
+std::vector<TreeNode> ProgramModel::call_tree() const {
     Graph whole = graph();
     std::unordered_map<const Scope*, std::vector<const Scope*>> children;
     std::unordered_map<const void*, const Scope*> function_at;  // the function above each node
@@ -103,7 +106,7 @@ std::vector<TreeNode> Program::call_tree() const {
     while (!stack.empty()) {
         auto [function, depth] = stack.back();
         stack.pop_back();
-        tree.push_back(TreeNode{whole.unit_of[function], function, depth});
+        tree.push_back(TreeNode{whole.file_of[function], function, depth});
         const std::vector<const Scope*>& below = children[function];
         for (auto child = below.rbegin(); child != below.rend(); ++child) {
             stack.emplace_back(*child, depth + 1);
@@ -113,9 +116,9 @@ std::vector<TreeNode> Program::call_tree() const {
 }
 
 // Where a word stands in a file's text, read from its parser's lines.
-FindPlace Program::places(std::size_t unit) const {
-    return [this, unit](const void* owner, std::string_view word) {
-        Unit& file = *units_[unit];
+FindPlace ProgramModel::places(std::size_t index) const {
+    return [this, index](const void* owner, std::string_view word) {
+        ModelFile& file = *files_[index];
         NameSet wanted;
         wanted.insert(word);
         std::unique_ptr<CodeWords> words = code_words(*file.parser, *file.global, &wanted);
@@ -127,29 +130,29 @@ FindPlace Program::places(std::size_t unit) const {
 
 // From the record of the file whose code named it first, or else of a file that handed its
 // name over; the files of the places filled in.
-std::vector<WhyAnswer::Step> Program::keepers(std::string_view name, std::size_t unit,
+std::vector<WhyAnswer::Step> ProgramModel::keepers(std::string_view name, std::size_t index,
                                               const void* declaration) const {
     std::vector<WhyAnswer::Step> steps;
-    std::size_t named_in = unit;
-    auto record_of = [&](std::size_t i) { return units_[i]->report->call_record(); };
-    if (const CallRecord* record = record_of(unit)) {
+    std::size_t named_in = index;
+    auto record_of = [&](std::size_t i) { return files_[i]->report->call_record(); };
+    if (const CallRecord* record = record_of(index)) {
         const CallRecord::Namer* namer = record->namer(declaration);
         if (namer != nullptr && namer->from != nullptr) {
-            steps = keepers_of(*units_[unit]->global, *record, *namer, name, places(unit));
+            steps = keepers_of(*files_[index]->global, *record, *namer, name, places(index));
         }
     }
-    for (std::size_t i = 0; steps.empty() && i < units_.size(); ++i) {
+    for (std::size_t i = 0; steps.empty() && i < files_.size(); ++i) {
         const CallRecord* record = record_of(i);
         const CallRecord::Namer* namer = record != nullptr ? record->crossing(name) : nullptr;
-        if (i == unit || namer == nullptr) continue;
-        steps = keepers_of(*units_[i]->global, *record, *namer, name, places(i));
+        if (i == index || namer == nullptr) continue;
+        steps = keepers_of(*files_[i]->global, *record, *namer, name, places(i));
         named_in = i;
     }
     for (WhyAnswer::Step& step : steps) {
-        step.file = units_[named_in]->path;
+        step.file = files_[named_in]->path;
         if (step.kind == WhyAnswer::Step::Kind::macro && step.line < 0) {
             // Another file's macro: the first file that defines it.
-            for (const auto& other : units_) {
+            for (const auto& other : files_) {
                 const MacroUses* macros = other->parser->macro_uses();
                 std::int32_t line = macros != nullptr ? macros->defined_at(step.name) : -1;
                 if (line < 0) continue;
@@ -165,27 +168,29 @@ std::vector<WhyAnswer::Step> Program::keepers(std::string_view name, std::size_t
 }
 
 // --why over the program: a shortest chain of calls from any main, across files. With one
-// file the answer and its words are those of a one-file run.
-void Program::explain_why() {
-    std::string_view wanted = line_.options.why;
-    if (units_.size() == 1) {
-        Unit& unit = *units_.front();
-        auto& record = const_cast<CallRecord&>(static_cast<RecordingReport&>(*unit.report).calls());
-        record.settle(*unit.global);
-        tell_why(cullsrc::explain_why(*unit.global, record, wanted, places(0)), wanted);
-        return;
+// file the answer is that of the file alone.
+WhyAnswer ProgramModel::why(std::string_view wanted) {
+    if (files_.size() == 1) {
+        ModelFile& file = *files_.front();
+        CallRecord* record = file.report->call_record();
+        record->settle(*file.global);
+        return explain_why(*file.global, *record, wanted, places(0));
     }
+    return why_of_program(wanted);
+}
+
+WhyAnswer ProgramModel::why_of_program(std::string_view wanted) {
     // FILE:NAME picks the definitions of one file.
     std::optional<std::size_t> only;
     std::size_t colon = wanted.rfind(':');
     if (colon != std::string_view::npos) {
-        for (std::size_t i = 0; i < units_.size(); ++i) {
-            if (units_[i]->path == wanted.substr(0, colon)) only = i;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (files_[i]->path == wanted.substr(0, colon)) only = i;
         }
         if (only) wanted = wanted.substr(colon + 1);
     }
     Graph whole = graph();
-    auto& unit_of = whole.unit_of;
+    auto& file_of = whole.file_of;
     auto& functions = whole.functions;
     auto& variables = whole.variables;
     auto& callees = whole.callees;
@@ -215,7 +220,7 @@ void Program::explain_why() {
             if (whole.is_function(at)) {
                 const Scope* function = static_cast<const Scope*>(at);
                 answer.chain.push_back(function->name.view());
-                answer.chain_files.push_back(units_[unit_of[function]]->path);
+                answer.chain_files.push_back(files_[file_of[function]]->path);
             }
             auto up = caller_of.find(at);
             at = up == caller_of.end() ? nullptr : up->second;
@@ -223,32 +228,32 @@ void Program::explain_why() {
         std::reverse(answer.chain.begin(), answer.chain.end());
         std::reverse(answer.chain_files.begin(), answer.chain_files.end());
     };
-    auto wanted_unit = [&](std::size_t unit) { return !only || *only == unit; };
+    auto wanted_file = [&](std::size_t index) { return !only || *only == index; };
     // As in one file: a function of the name first, as a call would bind it, then a variable.
     const Scope* best = nullptr;
     bool function_declared = false;
     // The first live definition of the name, for what keeps it when no call does.
     std::optional<std::pair<std::size_t, const void*>> kept;
     for (const Scope* function : functions[wanted]) {
-        if (!wanted_unit(unit_of[function])) continue;
+        if (!wanted_file(file_of[function])) continue;
         function_declared = true;
-        if (function->executed && !kept) kept.emplace(unit_of[function], function);
+        if (function->executed && !kept) kept.emplace(file_of[function], function);
         auto found = depth.find(function);
         if (found != depth.end() && (best == nullptr || found->second < depth[best])) best = function;
     }
     const void* nearest = nullptr;
-    std::size_t variable_unit = 0;
+    std::size_t variable_file = 0;
     bool variable_declared = false;
     if (!function_declared) {
-        for (const auto& [unit, variable] : variables[wanted]) {
-            if (!wanted_unit(unit)) continue;
+        for (const auto& [index, variable] : variables[wanted]) {
+            if (!wanted_file(index)) continue;
             variable_declared = true;
-            if (variable->used && !kept) kept.emplace(unit, variable);
+            if (variable->used && !kept) kept.emplace(index, variable);
             for (const void* user : users[variable]) {
                 auto found = depth.find(user);
                 if (found != depth.end() && (nearest == nullptr || found->second < depth[nearest])) {
                     nearest = user;
-                    variable_unit = unit;
+                    variable_file = index;
                 }
             }
         }
@@ -258,14 +263,14 @@ void Program::explain_why() {
     } else if (nearest != nullptr) {
         chain_to(nearest);
         answer.chain.push_back(wanted);
-        answer.chain_files.push_back(units_[variable_unit]->path);
+        answer.chain_files.push_back(files_[variable_file]->path);
     } else if (kept) {
         answer.verdict = WhyAnswer::Verdict::not_by_calls;
         answer.keepers = keepers(wanted, kept->first, kept->second);
     } else if (function_declared) {
         answer.verdict = WhyAnswer::Verdict::unused_function;
-        for (std::size_t i = 0; i < units_.size(); ++i) {
-            for (std::string_view namer : namers_of(*units_[i]->global, wanted)) {
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            for (std::string_view namer : namers_of(*files_[i]->global, wanted)) {
                 auto& named_by = answer.named_by;
                 if (std::find(named_by.begin(), named_by.end(), namer) == named_by.end()) {
                     named_by.push_back(namer);
@@ -277,21 +282,16 @@ void Program::explain_why() {
     } else {
         answer.verdict = WhyAnswer::Verdict::not_declared;
     }
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        if (!wanted_unit(i)) continue;
-        for (const WhyAnswer::Local& local : locals_named(*units_[i]->global, wanted)) {
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (!wanted_file(i)) continue;
+        for (const WhyAnswer::Local& local : locals_named(*files_[i]->global, wanted)) {
             answer.locals.push_back(local);
         }
     }
     if (answer.verdict == WhyAnswer::Verdict::not_declared && !answer.locals.empty()) {
         answer.verdict = WhyAnswer::Verdict::locals_only;
     }
-    tell_why(answer, wanted);
+    return answer;
 }
 
-void Program::tell_why(const WhyAnswer& answer, std::string_view name) {
-    console_.write(why_lines(answer, name));
-    if (hooks_ != nullptr && hooks_->why_verdict) hooks_->why_verdict(answer.verdict);
-}
-
-}  // namespace cullsrc::many_files
+}  // namespace cullsrc
