@@ -1,7 +1,5 @@
 #include "report/collecting_report.h"
 
-#include <algorithm>
-
 namespace cullsrc {
 
 void CollectingReport::unresolved(std::string_view kind, std::string_view name) {
@@ -13,7 +11,7 @@ void CollectingReport::analysed(Scope& global, const StringList& lines) {
     if (prints_unresolved()) unresolved_.locate(lines);
 }
 
-void CollectingReport::unused(const Finding& finding) { findings_.push_back(finding); }
+void CollectingReport::unused(const Finding& finding) { findings_.add(finding); }
 
 void CollectingReport::failed(const Failure& failure, const StringList* lines) {
     (void)lines;
@@ -21,7 +19,7 @@ void CollectingReport::failed(const Failure& failure, const StringList* lines) {
 }
 
 void CollectingReport::finish() {
-    std::stable_sort(findings_.begin(), findings_.end(), starts_before);
+    findings_.sort();
     write();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/kept_findings.h"
 #include "report/unresolved_names.h"
 #include "sink/report_sink.h"
 
@@ -33,13 +34,13 @@ protected:
     // Each name that matches no declaration once, in the order of their first uses.
     const std::vector<UnresolvedName>& unresolved_names() const { return unresolved_.names(); }
     // In source order once `write` is called.
-    const std::vector<Finding>& findings() const { return findings_; }
+    const KeptFindings& findings() const { return findings_; }
     // The failure that ended the run, if one did.
     const std::optional<Failure>& failure() const { return failure_; }
 
 private:
     UnresolvedNames unresolved_;
-    std::vector<Finding> findings_;
+    KeptFindings findings_;
     std::optional<Failure> failure_;
 };
 

@@ -19,12 +19,12 @@ void GccReport::write() {
         std::string text;
     };
     std::vector<Line> lines;
-    for (const Finding& finding : findings()) {
+    findings().for_each([&](const Finding& finding) {
         std::string text = place(finding.start.line, finding.start.column);
         text.append("warning: ").append(describe(finding)).append(" [");
         text.append(rule_of(finding.kind).id).append("]\n");
         lines.push_back({finding.start, std::move(text)});
-    }
+    });
     if (warnings_) {
         for (const UnresolvedName& name : unresolved_names()) {
             std::string text = name.first.is_set() ? place(name.first.line, name.first.column)

@@ -21,6 +21,16 @@ std::string source_root() {
     return uri;
 }
 
+// A log may hold a result for every declaration of a large input: it goes out in batches
+// rather than as one string as large as all of them.
+constexpr std::size_t batch_size = std::size_t{1} << 16;
+
+void hand_over_full_batch(TextSink& console, std::string& out) {
+    if (out.size() < batch_size) return;
+    console.write(out);
+    out.clear();
+}
+
 }  // namespace
 
 SarifReport::SarifReport(const ReportContext& context, SarifLog* log)
@@ -46,6 +56,7 @@ void SarifLog::write() const {
         notes = notes || report->failure().has_value() || !report->unresolved_names().empty();
     }
     std::string out;
+    out.reserve(2 * batch_size);
     out += "{\n";
     out += "  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n";
     out += "  \"version\": \"2.1.0\",\n";
@@ -97,7 +108,9 @@ void SarifLog::write() const {
             separator = ",\n";
         }
         for (std::size_t i = 0; i < reports_.size(); ++i) {
-            reports_[i]->append_notifications(out, separator, several ? static_cast<int>(i) : -1);
+            reports_[i]->append_notifications(out, separator, several ? static_cast<int>(i) : -1,
+                                              console_);
+            hand_over_full_batch(console_, out);
         }
         out += "\n          ]";
     }
@@ -119,12 +132,13 @@ void SarifLog::write() const {
     separator = "\n";
     bool any = false;
     for (std::size_t i = 0; i < reports_.size(); ++i) {
-        for (const Finding& finding : reports_[i]->findings()) {
+        reports_[i]->findings().for_each([&](const Finding& finding) {
             out += separator;
             reports_[i]->append_result(out, finding, several ? static_cast<int>(i) : -1);
             separator = ",\n";
             any = true;
-        }
+            hand_over_full_batch(console_, out);
+        });
     }
     out += any ? "\n      ]\n" : "]\n";
     out += "    }\n";
@@ -143,7 +157,7 @@ void SarifReport::append_result(std::string& out, const Finding& finding, int ar
     out += "        {\n          \"ruleId\": ";
     append_json_string(out, rule.id);
     out += ",\n          \"ruleIndex\": ";
-    out += std::to_string(static_cast<int>(finding.kind));
+    append_number(out, static_cast<int>(finding.kind));
     out += ",\n          \"level\": \"warning\",\n          \"message\": { \"text\": ";
     append_json_string(out, describe(finding));
     out += " },\n          \"locations\": [\n";
@@ -154,7 +168,7 @@ void SarifReport::append_result(std::string& out, const Finding& finding, int ar
 }
 
 void SarifReport::append_notifications(std::string& out, const char*& separator,
-                                       int artifact) const {
+                                       int artifact, TextSink& console) const {
     const std::optional<Failure>& failed = failure();
     for (const UnresolvedName& name : unresolved_names()) {
         out += separator;
@@ -172,6 +186,7 @@ void SarifReport::append_notifications(std::string& out, const char*& separator,
         }
         out += "\n            }";
         separator = ",\n";
+        hand_over_full_batch(console, out);
     }
     if (failed) {
         out += separator;
@@ -210,24 +225,31 @@ void SarifReport::append_uri(std::string& out) const {
 }
 
 // A location in the input; an end line below 1 leaves the region's end out.
-void SarifReport::append_location(std::string& out, const std::string& indent, int artifact,
+void SarifReport::append_location(std::string& out, std::string_view indent, int artifact,
                                   std::int64_t start_line, std::int64_t start_column,
                                   std::int64_t end_line, std::int64_t end_column) const {
-    out += indent + "{\n";
-    out += indent + "  \"physicalLocation\": {\n";
-    out += indent + "    \"artifactLocation\": { ";
+    out.append(indent).append("{\n");
+    out.append(indent).append("  \"physicalLocation\": {\n");
+    out.append(indent).append("    \"artifactLocation\": { ");
     append_uri(out);
-    if (artifact >= 0) out += ", \"index\": " + std::to_string(artifact);
+    if (artifact >= 0) {
+        out += ", \"index\": ";
+        append_number(out, artifact);
+    }
     out += " },\n";
-    out += indent + "    \"region\": { \"startLine\": " + std::to_string(start_line) +
-           ", \"startColumn\": " + std::to_string(start_column);
+    out.append(indent).append("    \"region\": { \"startLine\": ");
+    append_number(out, start_line);
+    out += ", \"startColumn\": ";
+    append_number(out, start_column);
     if (end_line >= 1) {
-        out += ", \"endLine\": " + std::to_string(end_line) +
-               ", \"endColumn\": " + std::to_string(end_column);
+        out += ", \"endLine\": ";
+        append_number(out, end_line);
+        out += ", \"endColumn\": ";
+        append_number(out, end_column);
     }
     out += " }\n";
-    out += indent + "  }\n";
-    out += indent + "}";
+    out.append(indent).append("  }\n");
+    out.append(indent).append("}");
 }
 
 }  // namespace cullsrc

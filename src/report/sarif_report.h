@@ -4,6 +4,7 @@
 // notifications of its one invocation.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/collecting_report.h"
@@ -42,12 +43,14 @@ private:
     void write() override;
     // `artifact` is the file's index among the log's artifacts, or -1 when it lists none.
     void append_result(std::string& out, const Finding& finding, int artifact) const;
-    void append_notifications(std::string& out, const char*& separator, int artifact) const;
+    // Hands `out` over to `console` whenever it holds a full batch.
+    void append_notifications(std::string& out, const char*& separator, int artifact,
+                              TextSink& console) const;
     void append_failure_notification(std::string& out, std::string_view level,
                                      std::string_view text, const Failure& failed,
                                      int artifact) const;
     void append_uri(std::string& out) const;
-    void append_location(std::string& out, const std::string& indent, int artifact,
+    void append_location(std::string& out, std::string_view indent, int artifact,
                          std::int64_t start_line, std::int64_t start_column,
                          std::int64_t end_line, std::int64_t end_column) const;
 
