@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -87,12 +88,33 @@ public:
     Program(const CommandLine& line, TextSink& console, TextSink& errors,
             const ProgramHooks* hooks);
     ~Program() {
-        // The files go before the region their names came from.
+        // The files go before the region their names came from, while it serves them.
+        RegionInUse in_use(region_);
         units_.clear();
         model_.reset();
+        program_report_.reset();
     }
 
     int run();
+
+    // A program kept across changes of its files (an editor's folder), read into summaries:
+    // read whole once, then only the files that changed; each analysis marks the program
+    // over the summaries and reads again only the files it reports on, each to the report
+    // and copy the hooks give. Each returns false when the program cannot be read whole: a
+    // file fails, or a change makes a file include other files (then read it anew).
+    bool gather_inputs();
+    bool read_kept();
+    bool read_changed(std::span<const std::size_t> changed);
+    bool analyse_kept(std::span<const std::size_t> wanted);
+    void use_hooks(const ProgramHooks* hooks) { hooks_ = hooks; }
+    std::size_t file_count() const { return units_.size(); }
+    const std::string& path_of(std::size_t index) const { return units_[index]->file.path; }
+    std::vector<std::string> operand_identities() const {
+        std::vector<std::string> result;
+        for (std::size_t i = 0; i < operand_units_; ++i) result.push_back(units_[i]->file.identity);
+        return result;
+    }
+
     // The file that `#include "name"` in the file at `from` names: relative to that file,
     // then to each input directory. Safe from any thread once the inputs are gathered.
     std::optional<std::string> find_header(const std::string& from, std::string_view name) const;
@@ -151,9 +173,10 @@ private:
     TextSink& errors_;
     const ProgramHooks* hooks_;
     const ReportFormat* format_ = nullptr;
-    // Declared before the files, whose lines and names may come from it.
+    // Declared before the files, whose lines and names may come from it. It serves them only
+    // while the program works (see RegionInUse in each entry), so that a program may outlive
+    // the call that made it.
     Region region_;
-    RegionInUse region_in_use_{region_};
     std::size_t jobs_;
     bool why_;
     bool call_tree_wanted_ = false;

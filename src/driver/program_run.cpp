@@ -696,6 +696,7 @@ bool Program::analyse_whole(PendingCopies& copies, std::int64_t& unused) {
 
 int Program::run() {
     if (format_ == nullptr) return 1;
+    RegionInUse in_use(region_);
     if (auto problem = gather()) {
         refuse(*problem);
         return 1;

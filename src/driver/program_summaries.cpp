@@ -59,6 +59,7 @@ void Program::cut_file(std::size_t index, PendingCopies& copies) {
         try {
             if (!unit.file.fragment) model_->mark_again(index);
             report_file(unit);
+            hand_copy(unit);
             write_copy(index, copies);
         } catch (const std::bad_alloc&) {
             unit.copy_failure = plain_failure("out of memory");

@@ -65,7 +65,6 @@ void ProgramModel::link_summaries() {
             add_macro(i, summary.names[macro.name], std::move(body));
         }
         for (const std::string& name : files_[i]->declared_names) declared_names_.insert(name);
-        files_[i]->declared_names.clear();
     }
 }
 
