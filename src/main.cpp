@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     } else if (line.request == cullsrc::Request::help) {
         console.write(cullsrc::help_text());
     } else if (line.request == cullsrc::Request::lsp) {
-        status = cullsrc::lsp::serve(0, 1);
+        status = cullsrc::lsp::serve(0, 1, cullsrc::lsp::settings_of(line.options));
     } else if (line.request == cullsrc::Request::version) {
         console.write("cullsrc " + std::string(cullsrc::version) + "\n");
     } else if (line.inputs_only) {

@@ -38,12 +38,6 @@ public:
     void write(std::string_view) override {}
 };
 
-Options options_for(Language language) {
-    Options options;
-    options.language = language;
-    return options;
-}
-
 // Lines of cut ranges whose first byte in the range is not blanked in the copy. A document
 // holds UTF-8, which never contains the fill byte, so a fill byte in the copy is a cut. Every
 // line of the copy keeps its length and its line end's length, so a place has the same
@@ -88,10 +82,10 @@ bool small_enough(const std::string& root) {
 
 // The program of the folder: the folder, and the open texts whose files are not on disk yet.
 CommandLine program_line(const std::string& root, std::span<const OpenText> texts,
-                         Language language) {
+                         const Settings& settings) {
     CommandLine line;
     line.inputs_only = true;
-    line.options.language = language;
+    line.options = options_of(settings);
     line.options.report = "gcc";
     line.operands.push_back(root);
     for (const OpenText& text : texts) {
@@ -111,7 +105,7 @@ ProgramHooks text_hooks(std::span<const OpenText> texts) {
 
 std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
                                                      std::span<const OpenText> texts,
-                                                     Language language) {
+                                                     const Settings& settings) {
     if (!small_enough(root)) return std::nullopt;
     std::vector<Analysis> analyses(texts.size());
     std::vector<std::string> copies(texts.size());
@@ -135,7 +129,7 @@ std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
         auto i = open_text(path);
         return i ? copy_sinks[*i].get() : nullptr;
     };
-    CommandLine line = program_line(root, texts, language);
+    CommandLine line = program_line(root, texts, settings);
     std::string console;
     std::string errors;
     StringSink console_sink(console);
@@ -166,10 +160,11 @@ std::string from_folder(std::string answer, std::string root) {
 
 std::optional<std::string> explain_in_program(const std::string& root,
                                               std::span<const OpenText> texts,
-                                              Language language, std::string_view name) {
+                                              const Settings& settings,
+                                              std::string_view name) {
     if (!small_enough(root)) return std::nullopt;
     ProgramHooks hooks = text_hooks(texts);
-    CommandLine line = program_line(root, texts, language);
+    CommandLine line = program_line(root, texts, settings);
     line.options.report = "text";
     line.options.why = std::string(name);
     std::optional<WhyAnswer::Verdict> verdict;
@@ -184,7 +179,7 @@ std::optional<std::string> explain_in_program(const std::string& root,
     return from_folder(std::move(answer), root);
 }
 
-Analysis analyse(const LineIndex& lines, Language language) {
+Analysis analyse(const LineIndex& lines, const Settings& settings) {
     std::string_view text = lines.text();
     Analysis analysis;
     std::string copy;
@@ -194,7 +189,7 @@ Analysis analyse(const LineIndex& lines, Language language) {
         Source input(text);
         CollectingSink report(analysis);
         StringSink output(copy);
-        run_pipeline(input, report, output, "document", options_for(language));
+        run_pipeline(input, report, output, "document", options_of(settings));
         report.finish();
     }
     if (analysis.failure) {
@@ -206,7 +201,7 @@ Analysis analyse(const LineIndex& lines, Language language) {
     return analysis;
 }
 
-std::optional<std::string> explain(std::string_view text, Language language,
+std::optional<std::string> explain(std::string_view text, const Settings& settings,
                                    std::string_view name) {
     std::string answer;
     Outcome outcome;
@@ -218,7 +213,7 @@ std::optional<std::string> explain(std::string_view text, Language language,
         StringSink console(answer);
         DiscardSink nowhere;
         WhyReport report(console, nowhere, name);
-        outcome = run_pipeline(input, report, nowhere, "document", options_for(language));
+        outcome = run_pipeline(input, report, nowhere, "document", options_of(settings));
         report.finish();
         verdict = report.verdict();
     }

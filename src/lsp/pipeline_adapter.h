@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lexer/language.h"
 #include "lsp/positions.h"
+#include "lsp/settings.h"
 #include "sink/finding.h"
 #include "support/failure.h"
 
@@ -25,12 +25,12 @@ struct Analysis {
     std::vector<std::int32_t> kept_lines;
 };
 
-// `lines` indexes the text to analyse.
-Analysis analyse(const LineIndex& lines, Language language);
+// `lines` indexes the text to analyse; `settings` say its language and what starts a run.
+Analysis analyse(const LineIndex& lines, const Settings& settings);
 
 // The --why answer for NAME, one line without its line end; nothing when the text cannot be
 // read or does not declare NAME as a function or global variable.
-std::optional<std::string> explain(std::string_view text, Language language,
+std::optional<std::string> explain(std::string_view text, const Settings& settings,
                                    std::string_view name);
 
 // An open document of the workspace folder: the path of its file and its text, which stands in
@@ -47,11 +47,12 @@ struct OpenText {
 inline constexpr std::uintmax_t largest_workspace = std::uintmax_t{32} << 20;
 std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
                                                      std::span<const OpenText> texts,
-                                                     Language language);
+                                                     const Settings& settings);
 
 // The --why answer for NAME in the workspace's program, as `explain` gives it for one text.
 std::optional<std::string> explain_in_program(const std::string& root,
                                               std::span<const OpenText> texts,
-                                              Language language, std::string_view name);
+                                              const Settings& settings,
+                                              std::string_view name);
 
 }  // namespace cullsrc::lsp

@@ -36,16 +36,10 @@ TextChange change_of(const Json& change) {
     return result;
 }
 
-Language language_option(const Json& params) {
+const Json& initialization_options(const Json& params) {
+    static const Json none;
     auto options = params.find("initializationOptions");
-    if (options == params.end() || options->is_null()) return Language::everyday;
-    auto language = options->find("language");
-    if (!options->is_object() || language == options->end()) return Language::everyday;
-    // Named as the command line names them: the subset by default, or --extended.
-    if (*language == "subset") return Language::subset;
-    if (*language == "extended") return Language::everyday;
-    throw RequestError{ErrorCode::invalid_params,
-                       "initializationOptions.language must be \"subset\" or \"extended\""};
+    return options == params.end() ? none : *options;
 }
 
 // The local path that a file: URI names, its %XX escapes decoded; none for another scheme.
@@ -204,7 +198,7 @@ void Server::dispatch(const Method* method, const Json& id, const Json& params,
     if (is_request) {
         outbox_.send(error_response(id, code, text));
     } else {
-        log(text);
+        log(MessageType::error, text);
     }
 }
 
@@ -212,9 +206,9 @@ void Server::reject(ErrorCode code, std::string_view why) {
     outbox_.send(error_response(nullptr, code, why));
 }
 
-void Server::log(std::string_view text) {
-    constexpr int error_type = 1;
-    outbox_.send(notification("window/logMessage", {{"type", error_type}, {"message", text}}));
+void Server::log(MessageType type, std::string_view text) {
+    outbox_.send(notification("window/logMessage",
+                              {{"type", static_cast<int>(type)}, {"message", text}}));
 }
 
 void Server::settle() {
@@ -238,7 +232,11 @@ void Server::settle() {
 
 Json Server::initialize(const Json& params) {
     if (initialized_) throw RequestError{ErrorCode::invalid_request, "already initialized"};
-    language_ = language_option(params);
+    ReadSettings read = read_settings(initialization_options(params), settings_);
+    if (!read.error.empty()) throw RequestError{ErrorCode::invalid_params, read.error};
+    // The protocol lets these notifications go out before the answer to initialize.
+    for (const std::string& warning : read.warnings) log(MessageType::warning, warning);
+    settings_ = std::move(read.settings);
     encoding_ = encoding_offered(params);
     root_ = workspace_root(params);
     initialized_ = true;
@@ -306,9 +304,9 @@ Json Server::hover(const Json& params) {
     if (workspace_path(params.at("textDocument").at("uri").get<std::string>())) {
         std::vector<OpenText> texts;
         for (auto& [uri, text] : workspace_texts()) texts.push_back(text);
-        answer = explain_in_program(*root_, texts, language_, word->name);
+        answer = explain_in_program(*root_, texts, settings_, word->name);
     }
-    if (!answer) answer = explain(document.text(), language_, word->name);
+    if (!answer) answer = explain(document.text(), settings_, word->name);
     if (!answer) return nullptr;
     ClientPosition start = convert.to_client(word->start);
     return Json{{"contents", {{"kind", "plaintext"}, {"value", *answer}}},
@@ -343,7 +341,7 @@ void Server::mark_changed(const std::string& uri) {
 }
 
 void Server::analyse_and_publish(const std::string& uri, Document& document) {
-    document.set_analysis(analyse(document.lines(), language_));
+    document.set_analysis(analyse(document.lines(), settings_));
     publish(uri, document);
 }
 
@@ -375,7 +373,7 @@ void Server::analyse_workspace() {
     std::vector<std::pair<std::string, OpenText>> open = workspace_texts();
     std::vector<OpenText> texts;
     for (const auto& [uri, text] : open) texts.push_back(text);
-    std::optional<std::vector<Analysis>> analyses = analyse_program(*root_, texts, language_);
+    std::optional<std::vector<Analysis>> analyses = analyse_program(*root_, texts, settings_);
     if (!analyses) return;
     for (std::size_t i = 0; i < open.size(); ++i) {
         Document& document = *documents_.at(open[i].first);

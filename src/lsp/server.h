@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "lexer/language.h"
 #include "lsp/document.h"
 #include "lsp/protocol.h"
+#include "lsp/settings.h"
 
 namespace cullsrc::lsp {
 
@@ -27,7 +27,9 @@ public:
 
 class Server {
 public:
-    explicit Server(Outbox& outbox) : outbox_(outbox) {}
+    // `given`: the settings of the server's command line, until the client's override them.
+    explicit Server(Outbox& outbox, Settings given = {})
+        : outbox_(outbox), settings_(std::move(given)) {}
 
     void handle(const Json& message);
     // Something arrived that is not a message: the error goes out with a null id.
@@ -51,7 +53,8 @@ private:
     std::optional<std::pair<ErrorCode, std::string>> refused(std::string_view name,
                                                              const Json& params) const;
     void dispatch(const Method* method, const Json& id, const Json& params, bool is_request);
-    void log(std::string_view text);
+    enum class MessageType { error = 1, warning = 2 };
+    void log(MessageType type, std::string_view text);
 
     Json initialize(const Json& params);
     Json initialized(const Json& params);
@@ -78,7 +81,7 @@ private:
     bool initialized_ = false;
     bool shutdown_ = false;
     bool exited_ = false;
-    Language language_ = Language::everyday;
+    Settings settings_;
     PositionEncoding encoding_ = PositionEncoding::utf16;
     std::unordered_map<std::string, std::unique_ptr<Document>> documents_;
     std::vector<std::string> changed_;  // in the order of their first change

@@ -56,10 +56,10 @@ bool waiting(int fd) {
 
 }  // namespace
 
-int serve(int input, int output) {
+int serve(int input, int output, const Settings& given) {
     FrameReader reader;
     FdOutbox outbox(output);
-    Server server(outbox);
+    Server server(outbox, given);
     std::vector<char> buffer(std::size_t{1} << 16);
     bool open = true;
     while (open && !server.exited() && !outbox.failed()) {

@@ -165,16 +165,24 @@ def html_names(exe, tmp, files, options):
 
 
 def lsp_settings(options):
-    """The server's initializationOptions for a command line's options, and the options it has
-    no way to take (it reads only the language from its client)."""
+    """The server's initializationOptions for a command line's options."""
     settings = {"language": "extended" if "--extended" in options else "subset"}
-    return settings, [o.split("=")[0] for o in options if o != "--extended"]
+    roots = [o.split("=", 1)[1] for o in options if o.startswith("--root=")]
+    if roots:
+        settings["roots"] = roots
+    if "--library" in options:
+        settings["library"] = True
+    unknown = [o for o in options if o != "--extended" and o != "--library"
+               and not o.startswith("--root=")]
+    if unknown:
+        raise ValueError(f"the server has no initializationOptions for {unknown}")
+    return settings
 
 
 def lsp_names(exe, tmp, files, options):
     """Each file opened alone in a server of its own; for a program, in the workspace folder
     that holds every file, where the server reads the other files from disk."""
-    settings, _ = lsp_settings(options)
+    settings = lsp_settings(options)
     folder = pathlib.Path(tmp)
     root = folder.as_uri() if len(files) > 1 else None
     problems, messages = [], []
@@ -205,18 +213,13 @@ def text_cannot(files, options):
     return "it reads one file" if len(files) > 1 else None
 
 
-def lsp_cannot(files, options):
-    _, refused = lsp_settings(options)
-    return "it takes no " + ", ".join(sorted(set(refused))) if refused else None
-
-
 Surface = collections.namedtuple("Surface", "name names_of cannot")
 SURFACES = [
     Surface("text", text_names, text_cannot),
     Surface("gcc", gcc_names, lambda files, options: None),
     Surface("sarif", sarif_names, lambda files, options: None),
     Surface("html", html_names, lambda files, options: None),
-    Surface("lsp", lsp_names, lsp_cannot),
+    Surface("lsp", lsp_names, lambda files, options: None),
 ]
 
 

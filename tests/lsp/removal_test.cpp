@@ -14,9 +14,16 @@ using cullsrc::Finding;
 using cullsrc::Language;
 using namespace cullsrc::lsp;
 
+// Settings with main as the only start.
+Settings read_in(Language language) {
+    Settings settings;
+    settings.language = language;
+    return settings;
+}
+
 std::string removed(const std::string& text, Language language, const std::string& name) {
     LineIndex lines(text);
-    Analysis analysis = analyse(lines, language);
+    Analysis analysis = analyse(lines, read_in(language));
     const Finding* finding = nullptr;
     for (const Finding& f : analysis.findings) {
         if (f.name == name) finding = &f;
@@ -84,22 +91,23 @@ TEST(Removal, DeletesWhatTheCopyBlanksAndLinesLeftEmpty) {
 TEST(Analysis, FindingsInSourceOrderAndFailuresWithoutFindings) {
     const std::string two = "int b(void) { return 0; }\nint a(void) { return 0; }\n"
                             "int main(void) { return 0; }\n";
-    Analysis dead = analyse(LineIndex(two), Language::everyday);
+    Analysis dead = analyse(LineIndex(two), read_in(Language::everyday));
     ASSERT_FALSE(dead.failure);
     ASSERT_EQ(dead.findings.size(), 2u);
     EXPECT_EQ(dead.findings[0].name, "b");
     EXPECT_EQ(dead.findings[1].name, "a");
 
     const std::string bad = "int g() { return 1; }\nint main( { }\n";
-    Analysis broken = analyse(LineIndex(bad), Language::subset);
+    Analysis broken = analyse(LineIndex(bad), read_in(Language::subset));
     ASSERT_TRUE(broken.failure);
     EXPECT_TRUE(broken.findings.empty());
     EXPECT_EQ(broken.failure->line, 1);
 
-    EXPECT_EQ(explain("int g() { return 1; }\nint main() { return g(); }\n", Language::subset,
-                      "g"),
+    EXPECT_EQ(explain("int g() { return 1; }\nint main() { return g(); }\n",
+                      read_in(Language::subset), "g"),
               "main -> g");
-    EXPECT_EQ(explain("int main() { return 0; }\n", Language::subset, "printf"), std::nullopt);
+    EXPECT_EQ(explain("int main() { return 0; }\n", read_in(Language::subset), "printf"),
+              std::nullopt);
 }
 
 }  // namespace

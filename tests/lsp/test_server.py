@@ -7,6 +7,7 @@ Usage: test_server.py <cullsrc executable>
 """
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -304,6 +305,87 @@ class Languages(unittest.TestCase):
                 self.assertEqual(client.close(), 0)
 
 
+class Starts(unittest.TestCase):
+    """What starts a run besides main, from the server's command line and from
+    initializationOptions, which override it value by value; a value of the wrong shape is
+    warned about in the client's log and ignored. The hover on a name says what --why says on
+    the command line with the starts that hold."""
+    TEXT = ("static int helper(void) { return 1; }\n"
+            "int callback(void) { return helper(); }\n"
+            "int api(void) { return 4; }\n"
+            "static int gone(void) { return 3; }\n"
+            "int main(void) { return 0; }\n")
+    ALL = ["helper", "callback", "api", "gone"]
+    # what, command line after --lsp, initializationOptions, the starts that hold as the
+    # command line says them, names reported unused, the warning's words (or None)
+    ROWS = [
+        ("main alone", [], None, [], ALL, None),
+        ("a root from the command line", ["--root=callback"], None, ["--root=callback"],
+         ["api", "gone"], None),
+        ("roots and the language from the command line",
+         ["--extended", "--root=callback", "--root=api"], None,
+         ["--root=callback", "--root=api"], ["gone"], None),
+        ("a library from the command line", ["--library"], None, ["--library"], ["gone"], None),
+        ("a root from initializationOptions", [], {"roots": ["callback"]}, ["--root=callback"],
+         ["api", "gone"], None),
+        ("a library from initializationOptions", [], {"library": True}, ["--library"], ["gone"],
+         None),
+        ("initializationOptions' roots replace the command line's", ["--root=callback"],
+         {"roots": ["api"]}, ["--root=api"], ["helper", "callback", "gone"], None),
+        ("an empty list of roots clears them", ["--root=callback"], {"roots": []}, [], ALL, None),
+        ("initializationOptions turn the library off", ["--library"], {"library": False}, [],
+         ALL, None),
+        ("what initializationOptions leave stays", ["--root=callback", "--library"],
+         {"library": False, "language": "extended"}, ["--root=callback"], ["api", "gone"], None),
+        ("roots that are not an array", ["--root=callback"], {"roots": "api"},
+         ["--root=callback"], ["api", "gone"], "initializationOptions.roots"),
+        ("roots that are not all names", [], {"roots": ["callback", 3]}, [], ALL,
+         "initializationOptions.roots"),
+        ("an empty root", [], {"roots": [""]}, [], ALL, "initializationOptions.roots"),
+        ("a library that is not a boolean", ["--library"], {"library": "no"}, ["--library"],
+         ["gone"], "initializationOptions.library"),
+        ("initializationOptions that are not an object", ["--library"], ["--root=api"],
+         ["--library"], ["gone"], "initializationOptions must be an object"),
+    ]
+
+    def why(self, starts, name):
+        """What the command line's --why says of `name` in TEXT with these starts."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "s.c")
+            with open(path, "w") as f:
+                f.write(self.TEXT)
+            done = subprocess.run([CULLSRC, "--extended", *starts, f"--why={name}", path],
+                                  capture_output=True, text=True, check=True)
+        return done.stdout.rstrip("\n")
+
+    def test_each_row(self):
+        for what, arguments, options, starts, unused, warning in self.ROWS:
+            with self.subTest(what):
+                client = Client([CULLSRC, "--lsp", *arguments])
+                self.assertIn("result", client.initialize(options=options))
+                client.open(URI, self.TEXT)
+                got = client.diagnostics(URI, 1)["diagnostics"]
+                self.assertEqual([d["message"] for d in got],
+                                 [f"unused function '{name}'" for name in unused])
+                # The warnings go out before the answer to initialize.
+                logged = [m["params"] for m in client.kept
+                          if m.get("method") == "window/logMessage"]
+                if warning is None:
+                    self.assertEqual(logged, [])
+                else:
+                    (log,) = logged
+                    self.assertEqual(log["type"], 2)
+                    self.assertIn(warning, log["message"])
+                answer = client.request("textDocument/hover", {
+                    "textDocument": {"uri": URI}, "position": {"line": 0, "character": 12}})
+                self.assertEqual(answer["result"]["contents"]["value"], self.why(starts, "helper"))
+                self.assertEqual(client.close(), 0)
+
+    def test_a_bad_root_on_the_command_line_is_refused(self):
+        client = Client([CULLSRC, "--lsp", "--root="])
+        self.assertEqual(client.finish(), 1)
+
+
 HOVER_ASK = {"jsonrpc": "2.0", "id": 999, "method": "textDocument/hover", "params": {
     "textDocument": {"uri": URI}, "position": {"line": 3, "character": 5}}}
 
@@ -453,6 +535,23 @@ class Workspace(unittest.TestCase):
             "position": {"line": 0, "character": 4}})["result"]
         # Each file by its path in the folder, however deep the folder lies.
         self.assertEqual(result["contents"]["value"], "main (a.c) -> f (lib/b.c)")
+
+    def test_the_starts_hold_for_the_folder_and_its_hover(self):
+        self.assertEqual(self.client.close(), 0)
+        self.client = start(root=self.uri(""), options={"roots": ["g"]})
+        self.client.open(self.uri("lib/b.c"), self.FILES["lib/b.c"])
+        self.assertEqual(self.unused("lib/b.c"), [])
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text in self.FILES.items():
+                os.makedirs(os.path.join(folder, os.path.dirname(name)), exist_ok=True)
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(text)
+            told = subprocess.run([CULLSRC, "--extended", "--root=g", "--why=g", "a.c", "lib/b.c"],
+                                  cwd=folder, capture_output=True, text=True, check=True).stdout
+        result = self.client.request("textDocument/hover", {
+            "textDocument": {"uri": self.uri("lib/b.c")},
+            "position": {"line": 1, "character": 4}})["result"]
+        self.assertEqual(result["contents"]["value"], told.rstrip("\n"))
 
     def test_a_folder_that_does_not_read_whole_leaves_each_document_alone(self):
         self.write("broken.c", "int f( {\n")
