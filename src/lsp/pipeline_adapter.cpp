@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "analysis/cut.h"
+#include "driver/kept_program.h"
 #include "driver/program_run.h"
 #include "driver/run.h"
 #include "lexer/source.h"
@@ -103,10 +104,16 @@ ProgramHooks text_hooks(std::span<const OpenText> texts) {
 
 }  // namespace
 
-std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
-                                                     std::span<const OpenText> texts,
-                                                     const Settings& settings) {
-    if (!small_enough(root)) return std::nullopt;
+FolderProgram::FolderProgram() = default;
+FolderProgram::~FolderProgram() = default;
+
+std::optional<std::vector<Analysis>> FolderProgram::analyse(const std::string& root,
+                                                            std::span<const OpenText> texts,
+                                                            const Settings& settings) {
+    if (!small_enough(root)) {
+        kept_.reset();
+        return std::nullopt;
+    }
     std::vector<Analysis> analyses(texts.size());
     std::vector<std::string> copies(texts.size());
     std::vector<std::unique_ptr<StringSink>> copy_sinks;
@@ -129,13 +136,14 @@ std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
         auto i = open_text(path);
         return i ? copy_sinks[*i].get() : nullptr;
     };
+    // Another folder, other starts or another unsaved file make another program.
     CommandLine line = program_line(root, texts, settings);
-    std::string console;
-    std::string errors;
-    StringSink console_sink(console);
-    StringSink error_sink(errors);
-    int status = run_program(line, console_sink, error_sink, &hooks);
-    if (status != 0) return std::nullopt;
+    if (!kept_ || line.operands != operands_ || !(settings == settings_)) {
+        kept_ = std::make_unique<KeptProgram>(line);
+        operands_ = line.operands;
+        settings_ = settings;
+    }
+    if (!kept_->run(hooks)) return std::nullopt;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         Analysis& analysis = analyses[i];
         std::stable_sort(analysis.findings.begin(), analysis.findings.end(), starts_before);

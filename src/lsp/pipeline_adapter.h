@@ -3,6 +3,7 @@
 // would report on it out. Everything else in the server works on these values.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,10 @@
 #include "lsp/settings.h"
 #include "sink/finding.h"
 #include "support/failure.h"
+
+namespace cullsrc {
+class KeptProgram;
+}
 
 namespace cullsrc::lsp {
 
@@ -41,13 +46,29 @@ struct OpenText {
 };
 
 // The workspace folder `root` as one program (every C/C++ source under it, the open texts over
-// their files): the analysis of each open text, in order. Nothing when the program cannot be
-// read whole (a file fails to read) or holds more than `largest_workspace` bytes of sources:
-// then each text is analysed alone.
+// their files), kept between analyses: each analysis reads again only the files whose text
+// changed (an open text, or the file on disk), and the whole folder when its files, the open
+// texts without a file or the settings change.
 inline constexpr std::uintmax_t largest_workspace = std::uintmax_t{32} << 20;
-std::optional<std::vector<Analysis>> analyse_program(const std::string& root,
-                                                     std::span<const OpenText> texts,
-                                                     const Settings& settings);
+class FolderProgram {
+public:
+    FolderProgram();
+    ~FolderProgram();
+    FolderProgram(const FolderProgram&) = delete;
+    FolderProgram& operator=(const FolderProgram&) = delete;
+
+    // The analysis of each open text, in order. Nothing when the program cannot be read whole
+    // (a file fails to read) or holds more than `largest_workspace` bytes of sources: then
+    // each text is analysed alone.
+    std::optional<std::vector<Analysis>> analyse(const std::string& root,
+                                                 std::span<const OpenText> texts,
+                                                 const Settings& settings);
+
+private:
+    std::unique_ptr<KeptProgram> kept_;
+    std::vector<std::string> operands_;
+    Settings settings_;
+};
 
 // The --why answer for NAME in the workspace's program, as `explain` gives it for one text.
 std::optional<std::string> explain_in_program(const std::string& root,

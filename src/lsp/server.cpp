@@ -373,7 +373,7 @@ void Server::analyse_workspace() {
     std::vector<std::pair<std::string, OpenText>> open = workspace_texts();
     std::vector<OpenText> texts;
     for (const auto& [uri, text] : open) texts.push_back(text);
-    std::optional<std::vector<Analysis>> analyses = analyse_program(*root_, texts, settings_);
+    std::optional<std::vector<Analysis>> analyses = folder_program_.analyse(*root_, texts, settings_);
     if (!analyses) return;
     for (std::size_t i = 0; i < open.size(); ++i) {
         Document& document = *documents_.at(open[i].first);

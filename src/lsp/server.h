@@ -87,6 +87,8 @@ private:
     std::vector<std::string> changed_;  // in the order of their first change
     // The workspace folder, whose sources are one program; none when the client names none.
     std::optional<std::string> root_;
+    // The folder's program, kept between edits.
+    FolderProgram folder_program_;
     bool workspace_changed_ = false;  // a document of the folder was closed
 };
 

@@ -18,6 +18,7 @@ struct Settings {
     std::vector<std::string> roots;
     // Every definition that is not static is a start, as with --library.
     bool library = false;
+    bool operator==(const Settings&) const = default;
 };
 
 // What the command line after --lsp asks for: its --root and --library. The command line has
