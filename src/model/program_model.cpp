@@ -6,11 +6,14 @@ namespace cullsrc {
 
 namespace {
 
-// How one file's marking sees the others, in memory.
+// How one file's marking sees the others: in memory, their trees; read again after the
+// program was marked over the summaries, their definitions from the summaries.
 class FileLinks : public OtherFiles {
 public:
-    FileLinks(ProgramModel& model, std::size_t file) : model_(model), file_(file) {}
+    FileLinks(ProgramModel& model, std::size_t file, bool over_summaries)
+        : model_(model), file_(file), over_summaries_(over_summaries) {}
     bool reach(Scope& from, std::string_view name, const void* origin) override {
+        if (over_summaries_) return model_.defined_elsewhere(file_, name);
         return model_.reach(file_, from, name, origin);
     }
     bool has_macro(std::string_view name) override { return model_.has_macro(file_, name); }
@@ -24,9 +27,14 @@ public:
 private:
     ProgramModel& model_;
     std::size_t file_;
+    bool over_summaries_;
 };
 
 }  // namespace
+
+std::unique_ptr<OtherFiles> ProgramModel::links_of(std::size_t file, bool over_summaries) {
+    return std::make_unique<FileLinks>(*this, file, over_summaries);
+}
 
 std::size_t ProgramModel::add(const std::string& path, const std::string& identity) {
     auto found = by_identity_.find(identity);
@@ -242,7 +250,7 @@ void ProgramModel::mark() {
     for (std::size_t i = 0; i < files_.size(); ++i) {
         ModelFile& file = *files_[i];
         file.global->executed = true;
-        file.others = several ? std::make_unique<FileLinks>(*this, i) : nullptr;
+        file.others = several ? links_of(i, false) : nullptr;
         file.words = words_of(*file.parser, *file.global);
         file.marking = std::make_unique<Marking>(
             *file.global, *file.report, rules_.language, file.parser->macro_uses(),

@@ -163,6 +163,8 @@ private:
     void link_summaries();
     void add_macro(std::size_t file, std::string_view name, std::vector<std::string_view> body);
     std::unique_ptr<CodeWords> words_of(Parser& parser, Scope& global) const;
+    // How a file's marking sees the others: in memory, or over the summaries.
+    std::unique_ptr<OtherFiles> links_of(std::size_t file, bool over_summaries);
     bool links(std::size_t from, std::size_t to, bool internal) const;
     bool mark_starts(Marking& marking, Scope& global, Parser& parser,
                      bool every_definition = false) const;

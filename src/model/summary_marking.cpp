@@ -8,30 +8,6 @@
 // starts and what the other files use of it.
 namespace cullsrc {
 
-namespace {
-
-// How a file's second reading sees the others: their definitions, from the summaries.
-class SummaryLinks : public OtherFiles {
-public:
-    SummaryLinks(const ProgramModel& model, std::size_t file) : model_(model), file_(file) {}
-    bool reach(Scope&, std::string_view name, const void*) override {
-        return model_.defined_elsewhere(file_, name);
-    }
-    bool has_macro(std::string_view name) override { return model_.has_macro(file_, name); }
-    void for_each_macro_name(std::string_view macro,
-                             const std::function<void(std::string_view)>& visit) override {
-        model_.for_each_macro_name(file_, macro, visit);
-    }
-    bool named_by_macros(std::string_view name) override { return model_.named_by_macros(name); }
-    bool declares(std::string_view name) override { return model_.declares(name); }
-
-private:
-    const ProgramModel& model_;
-    std::size_t file_;
-};
-
-}  // namespace
-
 // Keeps the summary of a file whose reading is in hand; the caller then drops the reading.
 void ProgramModel::summarise(std::size_t index) {
     ModelFile& file = *files_[index];
@@ -181,7 +157,7 @@ void ProgramModel::mark_again(std::size_t index) {
     Scope& global = *file.global;
     global.executed = true;
     std::unique_ptr<OtherFiles> others;
-    if (files_.size() > 1) others = std::make_unique<SummaryLinks>(*this, index);
+    if (files_.size() > 1) others = links_of(index, true);
     std::unique_ptr<CodeWords> words = words_of(parser, global);
     Marking marking(global, *file.report, rules_.language, parser.macro_uses(),
                     known_names(rules_.language, parser), others.get(), words.get());
