@@ -14,10 +14,9 @@ KeptProgram::KeptProgram(CommandLine line) : line_(std::move(line)) {}
 
 KeptProgram::~KeptProgram() = default;
 
-KeptProgram::Stamp KeptProgram::stamp_of(const std::string& path,
-                                         const ProgramHooks& hooks) const {
+KeptProgram::Stamp KeptProgram::stamp_of(std::size_t file, const ProgramHooks& hooks) const {
     Stamp stamp;
-    auto given = hooks.texts.find(file_identity(path));
+    auto given = hooks.texts.find(program_->identity_of(file));
     if (given != hooks.texts.end()) {
         stamp.given = true;
         stamp.hash = std::hash<std::string_view>{}(given->second);
@@ -25,7 +24,7 @@ KeptProgram::Stamp KeptProgram::stamp_of(const std::string& path,
         return stamp;
     }
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return stamp;
+    if (::stat(program_->path_of(file).c_str(), &info) != 0) return stamp;
     stamp.size = info.st_size;
     stamp.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
                      info.st_mtim.tv_nsec;
@@ -36,7 +35,7 @@ KeptProgram::Stamp KeptProgram::stamp_of(const std::string& path,
 std::vector<KeptProgram::Stamp> KeptProgram::stamps(const ProgramHooks& hooks) const {
     std::vector<Stamp> result;
     for (std::size_t i = 0; i < program_->file_count(); ++i) {
-        result.push_back(stamp_of(program_->path_of(i), hooks));
+        result.push_back(stamp_of(i, hooks));
     }
     return result;
 }
@@ -68,12 +67,15 @@ bool KeptProgram::run(const ProgramHooks& hooks) {
             if (!(now[i] == stamps_[i])) changed.push_back(i);
         }
         files_read_ = changed.size();
+        stamps_ = std::move(now);
         if (!changed.empty() && !program_->read_changed(changed)) program_.reset();
     } else {
         program_.reset();
     }
-    if (!program_ && !read_anew(std::move(fresh))) return false;
-    stamps_ = stamps(hooks);
+    if (!program_) {
+        if (!read_anew(std::move(fresh))) return false;
+        stamps_ = stamps(hooks);
+    }
     std::vector<std::size_t> wanted;
     for (std::size_t i = 0; i < stamps_.size(); ++i) {
         if (stamps_[i].given) wanted.push_back(i);

@@ -42,7 +42,7 @@ private:
         std::uint64_t inode = 0;
         bool operator==(const Stamp&) const = default;
     };
-    Stamp stamp_of(const std::string& path, const ProgramHooks& hooks) const;
+    Stamp stamp_of(std::size_t file, const ProgramHooks& hooks) const;
     std::vector<Stamp> stamps(const ProgramHooks& hooks) const;
     bool read_anew(std::unique_ptr<many_files::Program> fresh);
 

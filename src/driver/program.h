@@ -109,6 +109,9 @@ public:
     void use_hooks(const ProgramHooks* hooks) { hooks_ = hooks; }
     std::size_t file_count() const { return units_.size(); }
     const std::string& path_of(std::size_t index) const { return units_[index]->file.path; }
+    const std::string& identity_of(std::size_t index) const {
+        return units_[index]->file.identity;
+    }
     std::vector<std::string> operand_identities() const {
         std::vector<std::string> result;
         for (std::size_t i = 0; i < operand_units_; ++i) result.push_back(units_[i]->file.identity);
